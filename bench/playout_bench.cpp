@@ -274,6 +274,24 @@ bool prepareStudio(const QString& home) {
     return PrepareBenchStudio(home);
 }
 
+// The main window at 1280 x 800 with the playout panel shown and every View item ticked, so that
+// each line repaints as much of the panel as it can.
+bool showWholePanel(frmMain& window) {
+    if (!window.Form_Load()) {
+        return false;
+    }
+    for (QAction* a :
+         {window.mnuViewVorelaKeyboard, window.mnuViewLogGo, window.mnuViewLogNavigation}) {
+        if (!a->isChecked()) {
+            a->trigger();
+        }
+    }
+    window.SetVorelaPanelHidden(false);
+    window.resize(1280, 800);
+    window.show();
+    return true;
+}
+
 // One status line of each kind, two forms each so that every line changes what it shows.
 void BM_StatusLineToPanelRepainted(benchmark::State& state, const char* first, const char* second) {
     QTemporaryDir home;
@@ -285,19 +303,10 @@ void BM_StatusLineToPanelRepainted(benchmark::State& state, const char* first, c
         StartupOptions::Parse(QStringLiteral("/NOPREVCHECK /Profile=Studio /User=bench")));
     {
         frmMain window;
-        if (!window.Form_Load()) {
+        if (!showWholePanel(window)) {
             state.SkipWithError("the main window did not start");
             return;
         }
-        for (QAction* a :
-             {window.mnuViewVorelaKeyboard, window.mnuViewLogGo, window.mnuViewLogNavigation}) {
-            if (!a->isChecked()) {
-                a->trigger();
-            }
-        }
-        window.SetVorelaPanelHidden(false);
-        window.resize(1280, 800);
-        window.show();
         window.playoutPanel->SetNumberPlayers(12);
         QCoreApplication::processEvents();
         PlayoutLink& link = *window.Link();
@@ -355,19 +364,10 @@ void BM_PressDuringFlood(benchmark::State& state, const char* flood) {
     {
         frmMain window;
         window.Link()->SetPorts(peer.Port(), peer.Port());
-        if (!window.Form_Load()) {
+        if (!showWholePanel(window)) {
             state.SkipWithError("the main window did not start");
             return;
         }
-        for (QAction* a :
-             {window.mnuViewVorelaKeyboard, window.mnuViewLogGo, window.mnuViewLogNavigation}) {
-            if (!a->isChecked()) {
-                a->trigger();
-            }
-        }
-        window.SetVorelaPanelHidden(false);
-        window.resize(1280, 800);
-        window.show();
         PlayoutLink& link = *window.Link();
         QElapsedTimer wait;
         wait.start();
