@@ -128,6 +128,8 @@ private:
     // Places every control by the layout rules for the current size and state.
     void Form_Resize();
     void deleteMessage();
+    // Puts another computer's version of the message in the window, while the window is.
+    std::function<void(std::shared_ptr<OrlixMessage>)> showOtherVersion();
     void moveOrCopy(bool move);
     void updateAttachmentsRow();
     bool attachmentsKey(class QKeyEvent* event);

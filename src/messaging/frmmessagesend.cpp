@@ -12,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QPointer>
 
 QStringList frmMessage::OwnAddresses() {
     // The station's address and the user's three: a reply to all never goes back to them.
@@ -33,9 +34,19 @@ void frmMessage::SetMessageListHooks(std::function<qint32()> currentFolder,
     messagewindow::SetMessageListHooks(std::move(currentFolder), std::move(refresh));
 }
 
+std::function<void(std::shared_ptr<OrlixMessage>)> frmMessage::showOtherVersion() {
+    return [window = QPointer<frmMessage>(this)](std::shared_ptr<OrlixMessage> theirs) {
+        if (window) {
+            window->SetMessage(theirs);
+        }
+    };
+}
+
 bool frmMessage::SaveDetails() {
     wbBody_->FlushChanges();
-    return message_ && messagewindow::Save(*message_, this);
+    // Held here: the other computer's version, when shown, takes the window's place.
+    const std::shared_ptr<OrlixMessage> held = message_;
+    return held && messagewindow::Save(*held, this, showOtherVersion());
 }
 
 void frmMessage::Send() {
@@ -71,7 +82,8 @@ void frmMessage::Send() {
     case emailrules::SendCheck::Go:
         break;
     }
-    if (!messagewindow::QueueAndStore(*message_, this)) {
+    const std::shared_ptr<OrlixMessage> held = message_;
+    if (!messagewindow::QueueAndStore(*held, this, showOtherVersion())) {
         return;
     }
     messagewindow::RefreshListShowing(oldFolder, message_->Folder());

@@ -1,5 +1,6 @@
 #include "messaging/frmsmsmessage.h"
 
+#include "core/debuglog.h"
 #include "core/dialogs/contactlookup.h"
 #include "core/profile/cocsettings.h"
 #include "core/profile/machinesettingskeys.h"
@@ -410,8 +411,15 @@ void frmSMSMessage::SetMessage(const std::shared_ptr<OrlixMessage>& message) {
     ToolbarButton(QStringLiteral("delete"))->setEnabled(m.Reference() > 0);
     ToolbarButton(QStringLiteral("print"))->setEnabled(true);
     if (m.Reference() > 0 && namesFilled && db != nullptr) {
-        bool ok = false;
-        db->StoreMessage(m, ok);
+        // Never asked about: a row changed since it was read keeps the other computer's
+        // version, and the names are filled again at the next opening.
+        QString failure;
+        if (db->StoreMessage(m, &failure) != MessageStoreOutcome::Stored) {
+            DebugLog(QStringLiteral("SMS window: the names filled in for message %1 were not "
+                                    "stored: %2")
+                         .arg(m.Reference())
+                         .arg(failure));
+        }
     }
     m.SetEdited(wasEdited);
     messageEdited(wasEdited);

@@ -93,6 +93,8 @@ private:
     };
 
     void buildControls();
+    // Puts another computer's version of the message in the window, while the window is.
+    std::function<void(std::shared_ptr<OrlixMessage>)> showOtherVersion();
     void applyEditable();
     void loadAddresses(QLineEdit* box, const QString& text, bool& namesFilled);
     void showAddresses(QLineEdit* box);

@@ -16,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <limits>
 
@@ -35,8 +36,18 @@ void frmSMSMessage::SetMessageListHooks(std::function<qint32()> currentFolder,
     messagewindow::SetMessageListHooks(std::move(currentFolder), std::move(refresh));
 }
 
+std::function<void(std::shared_ptr<OrlixMessage>)> frmSMSMessage::showOtherVersion() {
+    return [window = QPointer<frmSMSMessage>(this)](std::shared_ptr<OrlixMessage> theirs) {
+        if (window) {
+            window->SetMessage(theirs);
+        }
+    };
+}
+
 bool frmSMSMessage::SaveDetails() {
-    return message_ && messagewindow::Save(*message_, this);
+    // Held here: the other computer's version, when shown, takes the window's place.
+    const std::shared_ptr<OrlixMessage> held = message_;
+    return held && messagewindow::Save(*held, this, showOtherVersion());
 }
 
 void frmSMSMessage::Send() {
@@ -56,7 +67,8 @@ void frmSMSMessage::Send() {
     case smsrules::SendCheck::Go:
         break;
     }
-    if (!messagewindow::QueueAndStore(*message_, this)) {
+    const std::shared_ptr<OrlixMessage> held = message_;
+    if (!messagewindow::QueueAndStore(*held, this, showOtherVersion())) {
         return;
     }
     messagewindow::RefreshListShowing(oldFolder, message_->Folder());

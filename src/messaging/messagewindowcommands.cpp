@@ -1,16 +1,19 @@
 #include "messaging/messagewindowcommands.h"
 
+#include "core/debuglog.h"
 #include "core/dialogs/frmchoosecategorytree.h"
 #include "core/dialogs/frmchoosecontact.h"
 #include "core/errorreport.h"
 #include "core/profile/cocsettings.h"
 #include "core/profile/recentlists.h"
 #include "core/program.h"
+#include "core/storequestions.h"
 #include "core/windows/windowopeners.h"
 #include "messaging/emailrules.h"
 #include "messaging/smsrules.h"
 #include "platform/directory/directorycontact.h"
 #include "platform/directory/kvdirectory.h"
+#include "platform/messagesdb/orlixcategorytree.h"
 #include "platform/messagesdb/orlixdatabase.h"
 #include "platform/messagesdb/orlixmessage.h"
 #include "platform/ui/forms.h"
@@ -101,7 +104,80 @@ void RefreshListShowing(qint32 oldFolder, qint32 newFolder) {
     }
 }
 
-bool Save(OrlixMessage& message, QWidget* owner) {
+namespace {
+
+// How a store that may ask ended.
+enum class Asked { Stored, NotStored, ShowTheirs };
+
+QString messageItem(const OrlixMessage& message) {
+    const QString subject = message.CDOMessage().Subject().trimmed();
+    return subject.isEmpty() ? QStringLiteral("This Message")
+                             : StoreQuestions::Named(QStringLiteral("Message"), subject);
+}
+
+// The message stored whole; a row another computer changed or deleted since the window read
+// it is asked about first. A failure shows failedText.
+Asked storeAsking(OrlixMessage& message, QWidget* owner, const char* failedText) {
+    for (;;) {
+        // The questions run events: the database is asked for again at each round.
+        OrlixDatabase* db = Database();
+        if (db == nullptr) {
+            exclaim(failedText, owner);
+            return Asked::NotStored;
+        }
+        QString failure;
+        qint64 current = 0;
+        switch (db->StoreMessage(message, &failure, &current)) {
+        case MessageStoreOutcome::Stored:
+            return Asked::Stored;
+        case MessageStoreOutcome::ChangedElsewhere:
+            switch (MsgBox(StoreQuestions::ChangedElsewhere(messageItem(message)),
+                           MsgIcon::Question, MsgButtons::YesNoCancel, 2, owner)) {
+            case MsgResult::Yes:
+                // This version replaces the one stored now; a change made after it asks again.
+                message.SetChangeCount(current);
+                continue;
+            case MsgResult::No:
+                return Asked::ShowTheirs;
+            default:
+                return Asked::NotStored;
+            }
+        case MessageStoreOutcome::Gone:
+            if (MsgBox(StoreQuestions::DeletedElsewhere(messageItem(message),
+                                                        QStringLiteral("Message")),
+                       MsgIcon::Question, MsgButtons::YesNo, 1, owner) != MsgResult::Yes) {
+                return Asked::NotStored;
+            }
+            // A new row, in the message's folder while there is one, else among the drafts.
+            message.SetReference(0);
+            if (const auto tree = db->CategoryTree();
+                !tree || !tree->Exists(message.Folder()) ||
+                message.Folder() == OrlixCategoryTree::kTopLevel) {
+                message.SetFolder(OrlixMessage::kNewMessagesFolder);
+            }
+            continue;
+        case MessageStoreOutcome::Failed:
+            DebugLog(QStringLiteral("Message window: the message was not stored: %1").arg(failure));
+            exclaim(failedText, owner);
+            return Asked::NotStored;
+        }
+        return Asked::NotStored;
+    }
+}
+
+// The other computer's version into the window, as the last thing a store does: the window's
+// own message may go with it.
+bool showTheirs(qint32 reference, const ShowMessage& show) {
+    OrlixDatabase* db = Database();
+    if (auto theirs = db != nullptr ? db->GetMessage(reference) : nullptr; theirs && show) {
+        show(std::move(theirs));
+    }
+    return false;
+}
+
+} // namespace
+
+bool Save(OrlixMessage& message, QWidget* owner, const ShowMessage& show) {
     KVDirectory* dir = Directory();
     const auto user = dir ? dir->CurrentUser() : nullptr;
     if (!user) {
@@ -118,42 +194,47 @@ bool Save(OrlixMessage& message, QWidget* owner) {
         MsgBox(emailrules::RefusalText(right), MsgIcon::Exclamation, MsgButtons::OK, 0, owner);
         return false;
     }
-    OrlixDatabase* db = Database();
-    bool ok = false;
-    if (db != nullptr) {
-        db->StoreMessage(message, ok);
-    }
-    if (!ok) {
-        exclaim(emailrules::kSaveFailedText, owner);
+    switch (storeAsking(message, owner, emailrules::kSaveFailedText)) {
+    case Asked::Stored:
+        break;
+    case Asked::NotStored:
         return false;
+    case Asked::ShowTheirs:
+        return showTheirs(message.Reference(), show);
     }
-    AddMessageToMRU(dir, message.Reference());
+    // The questions ran events: the directory is asked for again.
+    AddMessageToMRU(Directory(), message.Reference());
     return true;
 }
 
-bool QueueAndStore(OrlixMessage& message, QWidget* owner) {
+bool QueueAndStore(OrlixMessage& message, QWidget* owner, const ShowMessage& show) {
     const emailrules::QueueState before =
         emailrules::QueueForSending(message, QDateTime::currentDateTime());
-    OrlixDatabase* db = Database();
-    bool ok = false;
-    if (db != nullptr) {
-        db->StoreMessage(message, ok);
-    }
-    if (!ok) {
+    const Asked asked = storeAsking(message, owner, emailrules::kSendFailedText);
+    if (asked != Asked::Stored) {
         emailrules::RestoreQueueState(message, before);
-        exclaim(emailrules::kSendFailedText, owner);
     }
-    return ok;
+    if (asked == Asked::ShowTheirs) {
+        return showTheirs(message.Reference(), show);
+    }
+    return asked == Asked::Stored;
 }
 
 void TakeOutOfQueue(OrlixMessage& message, const char* context) {
     if (!(message.Flags() & OrlixMessage::FlagToBeSent)) {
         return;
     }
-    message.SetFlags(message.Flags() & ~OrlixMessage::FlagToBeSent);
+    OrlixDatabase* db = Database();
     bool ok = false;
-    if (OrlixDatabase* db = Database()) {
-        db->StoreMessage(message, ok);
+    if (db != nullptr && message.Reference() > 0) {
+        ok = db->ChangeMessageFlags(message, 0, OrlixMessage::FlagToBeSent);
+    }
+    if (!ok) {
+        // Out of the queue in the window all the same: its Send queues it again.
+        message.SetFlags(message.Flags() & ~OrlixMessage::FlagToBeSent);
+        if (db != nullptr && message.Reference() <= 0) {
+            db->StoreMessage(message, ok);
+        }
     }
     if (!ok) {
         ReportError(QString::fromUtf8(context), 0, true);
@@ -183,7 +264,8 @@ bool Delete(OrlixMessage& message, QWidget* owner) {
 
 bool MoveOrCopy(OrlixMessage& message, bool move, QWidget* owner) {
     OrlixDatabase* db = Database();
-    if (db == nullptr) {
+    if (db == nullptr || (move && message.Edited() && message.Reference() > 0)) {
+        // An edited window saves first: a move files the stored message, not the window's.
         return false;
     }
     const auto tree = db->CategoryTree();
@@ -209,9 +291,18 @@ bool MoveOrCopy(OrlixMessage& message, bool move, QWidget* owner) {
         return false;
     }
     const qint32 old = message.Folder();
-    message.SetFolder(chosen);
-    if (db != nullptr) {
-        db->StoreMessage(message, ok);
+    if (message.Reference() <= 0) {
+        // Never stored: it is stored where it was sent.
+        message.SetFolder(chosen);
+        if (db != nullptr) {
+            db->StoreMessage(message, ok);
+        }
+    } else if (db != nullptr && !message.Edited()) {
+        // The row's folder alone: whatever another computer stored meanwhile stays.
+        db->MoveMessage(message.Reference(), chosen, ok);
+        if (ok) {
+            message.SetFolder(chosen);
+        }
     }
     if (!ok) {
         message.SetFolder(old);

@@ -37,20 +37,29 @@ void SetMessageListHooks(std::function<qint32()> currentFolder, std::function<vo
 // The list reads again when it shows the folder the message left or the one it went to.
 void RefreshListShowing(qint32 oldFolder, qint32 newFolder);
 
+// Shows another computer's version of the window's message in its place.
+using ShowMessage = std::function<void(std::shared_ptr<OrlixMessage>)>;
+
 // Stored when the logged-in user may save it, then added to the user's recent messages;
-// refusals and a failed store show their boxes. True when stored.
-bool Save(OrlixMessage& message, QWidget* owner);
-// Queued in the Outbox and stored. A failed store puts back what queueing changed (the user
-// is told it was not sent: a later save must not queue it after all) and says so.
-bool QueueAndStore(OrlixMessage& message, QWidget* owner);
-// A message opened in a window leaves the Outbox queue until it is sent again; a failed
-// store is logged silently with the context given.
+// refusals and a failed store show their boxes. A stored message changed or deleted on
+// another computer since the window read it is asked about first: Yes stores this version
+// (a deleted one as a new message, in its folder, else Drafts), No shows the other computer's
+// version through show, as the last thing done (message may be gone with it), Cancel keeps
+// the edits unsaved. True when stored.
+bool Save(OrlixMessage& message, QWidget* owner, const ShowMessage& show);
+// Queued in the Outbox and stored, asking as Save does. A store that did not happen puts back
+// what queueing changed (the user is told it was not sent: a later save must not queue it
+// after all).
+bool QueueAndStore(OrlixMessage& message, QWidget* owner, const ShowMessage& show);
+// A message opened in a window leaves the Outbox queue until it is sent again: the flag alone
+// changes in its row; a failed store is logged silently with the context given.
 void TakeOutOfQueue(OrlixMessage& message, const char* context);
 
 // Asked first; true when the stored message was deleted and the window should go.
 bool Delete(OrlixMessage& message, QWidget* owner);
 // The folder chooser, then the message moved there (true: the window should go) or a copy of
-// it stored there. A failed move puts the old folder back; failures show their boxes.
+// it stored there. A move changes the row's folder alone, and only from an unedited window;
+// a failed one puts the old folder back; failures show their boxes.
 bool MoveOrCopy(OrlixMessage& message, bool move, QWidget* owner);
 
 // Save enabled exactly while edited, Move exactly while not.

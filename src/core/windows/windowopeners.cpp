@@ -303,10 +303,10 @@ QPointer<QWidget> OpenMessage(const std::shared_ptr<OrlixMessage>& message, qint
         if (message->Edited() || (message->Flags() & kFlagRead) != 0) {
             return;
         }
-        message->SetFlags(message->Flags() | kFlagRead);
-        if (OrlixDatabase* db = program().Database()) {
-            bool ok = false;
-            db->StoreMessage(*message, ok);
+        // The flag alone: another computer's change to the row stays.
+        OrlixDatabase* db = program().Database();
+        if (db == nullptr || !db->ChangeMessageFlags(*message, kFlagRead, 0)) {
+            message->SetFlags(message->Flags() | kFlagRead);
         }
     };
     return openItem(message, road);

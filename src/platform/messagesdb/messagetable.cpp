@@ -22,7 +22,7 @@ namespace {
 const QString kColumns = QStringLiteral(
     "reference, folder, kind, flags, personal_owner, inherited_value, received_utc, sent_utc,"
     " send_after_utc, CAST(subject AS BLOB), CAST(from_text AS BLOB), CAST(to_text AS BLOB),"
-    " CAST(cc_text AS BLOB), CAST(body_text AS BLOB)");
+    " CAST(cc_text AS BLOB), CAST(body_text AS BLOB), change_count");
 
 } // namespace
 
@@ -51,6 +51,7 @@ void MessageTable::fromRow(OrlixMessage* message, const QSqlQuery& q, const Stor
     columns.Cc = SqlUtf8Text(q.value(12));
     columns.TextBody = SqlUtf8Text(q.value(13));
     columns.AddressesKnown = false;
+    message->SetChangeCount(q.value(14).toLongLong());
     setStored(message, std::move(columns), storage, tree);
 }
 
@@ -87,6 +88,7 @@ void MessageTable::fromRow(OrlixMessage* message, const SqliteStatement& row,
     columns.Cc = row.Utf8Text(12);
     columns.TextBody = row.Utf8Text(13);
     columns.AddressesKnown = false;
+    message->SetChangeCount(row.IsInteger(14) ? row.Int64(14) : row.Value(14).toLongLong());
     setStored(message, std::move(columns), storage, tree);
 }
 
@@ -115,6 +117,12 @@ QVariant text(const QString& s) {
 }
 QVariant bytes(const QByteArray& b) {
     return b.isNull() ? QVariant(QByteArray("")) : QVariant(b);
+}
+
+void failed(QString* failure, const QString& why) {
+    if (failure != nullptr) {
+        *failure = why;
+    }
 }
 
 QString addressKey(const QStringList& addresses) {
@@ -224,12 +232,14 @@ bool MessageTable::Insert(const Storage& storage, OrlixMessage& message) {
     return writeParties(storage, message.Reference(), AddressKey(message), NumberKey(message));
 }
 
-bool MessageTable::Update(const Storage& storage, const OrlixMessage& message) {
+MessageStoreOutcome MessageTable::Update(const Storage& storage, const OrlixMessage& message,
+                                         qint64* storedChangeCount, QString* failure) {
     // Bytes that were never read are unchanged: the row keeps its own.
     const bool withBytes = !message.bytesUnread();
     const QByteArray stored = withBytes ? message.MessageBytes() : QByteArray();
     if (tooLarge(stored)) {
-        return false;
+        failed(failure, QStringLiteral("The message is larger than a message may be"));
+        return MessageStoreOutcome::Failed;
     }
     // Columns read with the row are those of the bytes stored: the row's key of addresses
     // stays, rather than one made of columns that do not hold the addresses.
@@ -241,18 +251,87 @@ bool MessageTable::Update(const Storage& storage, const OrlixMessage& message) {
         (addressesKnown ? QStringLiteral(" party_addresses = ?,") : QString()) +
         QStringLiteral(" party_numbers = ?") +
         (withBytes ? QStringLiteral(", mime = ?") : QString()) +
-        QStringLiteral(" WHERE reference = ?"));
+        QStringLiteral(
+            ", change_count = change_count + 1 WHERE reference = ? AND change_count = ?"));
     bindFields(q, message,
                addressesKnown ? std::optional<QString>(AddressKey(message)) : std::nullopt);
     if (withBytes) {
         q.addBindValue(bytes(stored));
     }
     q.addBindValue(message.Reference());
+    q.addBindValue(message.ChangeCount());
     if (!MessagesStorage::Exec(q, "storing a message")) {
+        failed(failure, QStringLiteral("The messages database could not store it"));
+        return MessageStoreOutcome::Failed;
+    }
+    if (q.numRowsAffected() != 1) {
+        // Written over, another computer's store would be lost: which one it was decides what
+        // the window asks.
+        const std::optional<qint64> current = changeCount(storage, message.Reference());
+        if (!current) {
+            failed(failure, QStringLiteral("The message is no longer stored"));
+            return MessageStoreOutcome::Gone;
+        }
+        if (storedChangeCount != nullptr) {
+            *storedChangeCount = *current;
+        }
+        failed(failure, QStringLiteral("The message was changed on another computer since it "
+                                       "was read"));
+        return MessageStoreOutcome::ChangedElsewhere;
+    }
+    if (!writeParties(storage, message.Reference(), AddressKey(message), NumberKey(message))) {
+        failed(failure, QStringLiteral("The messages database could not store it"));
+        return MessageStoreOutcome::Failed;
+    }
+    return MessageStoreOutcome::Stored;
+}
+
+std::optional<qint64> MessageTable::changeCount(const Storage& storage, qint32 reference) {
+    QSqlQuery q =
+        storage->Prepare(QStringLiteral("SELECT change_count FROM messages WHERE reference = ?"));
+    q.addBindValue(reference);
+    if (!MessagesStorage::Exec(q, "reading a message's change counter") || !q.next()) {
+        return std::nullopt;
+    }
+    return q.value(0).toLongLong();
+}
+
+bool MessageTable::setColumns(const Storage& storage, qint32 reference, const QString& sets,
+                              const QVariantList& values, bool& found, qint64* countBefore) {
+    found = false;
+    const std::optional<qint64> before = changeCount(storage, reference);
+    if (!before) {
+        return true;
+    }
+    QSqlQuery q = storage->Prepare(QStringLiteral("UPDATE messages SET ") + sets +
+                                   QStringLiteral(", change_count = change_count + 1"
+                                                  " WHERE reference = ?"));
+    for (const QVariant& value : values) {
+        q.addBindValue(value);
+    }
+    q.addBindValue(reference);
+    if (!MessagesStorage::Exec(q, "changing a message")) {
         return false;
     }
-    return q.numRowsAffected() == 1 &&
-           writeParties(storage, message.Reference(), AddressKey(message), NumberKey(message));
+    found = q.numRowsAffected() == 1;
+    if (countBefore != nullptr) {
+        *countBefore = *before;
+    }
+    return true;
+}
+
+bool MessageTable::ChangeFlags(const Storage& storage, qint32 reference, qint32 set, qint32 clear,
+                               bool& found, qint64* countBefore) {
+    return setColumns(storage, reference, QStringLiteral("flags = (flags | ?) & ~?"), {set, clear},
+                      found, countBefore);
+}
+
+bool MessageTable::MarkSent(const Storage& storage, qint32 reference, const QDateTime& sentAt,
+                            qint32 folder, bool& found) {
+    return setColumns(
+        storage, reference, QStringLiteral("sent_utc = ?, flags = flags & ~?, folder = ?"),
+        {StoredDates::ToStored(sentAt), static_cast<int>(OrlixMessage::FlagToBeSent), folder},
+        found, nullptr);
 }
 
 bool MessageTable::MendDerivedColumns(const Storage& storage, qint32 reference, qint32 kind,
@@ -363,7 +442,7 @@ QString unorderedSql(const QString& where, int limit) {
     return select +
            (limit > 0 ? newest(where, limit) : QStringLiteral(" FROM messages") + filtered(where));
 }
-constexpr int kOrderKeyColumn = 14;
+constexpr int kOrderKeyColumn = 15;
 } // namespace
 
 QString MessageTable::QuerySql(const QString& where, int limit) {
@@ -457,16 +536,7 @@ bool MessageTable::Delete(const Storage& storage, qint32 reference, bool& found)
 }
 
 bool MessageTable::Move(const Storage& storage, qint32 reference, qint32 folder, bool& found) {
-    found = false;
-    QSqlQuery q =
-        storage->Prepare(QStringLiteral("UPDATE messages SET folder = ? WHERE reference = ?"));
-    q.addBindValue(folder);
-    q.addBindValue(reference);
-    if (!MessagesStorage::Exec(q, "moving a message")) {
-        return false;
-    }
-    found = q.numRowsAffected() == 1;
-    return true;
+    return setColumns(storage, reference, QStringLiteral("folder = ?"), {folder}, found, nullptr);
 }
 
 qint32 MessageTable::Copy(const Storage& storage, qint32 reference, qint32 folder) {

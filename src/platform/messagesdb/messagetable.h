@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/messagesdb/messagestoreoutcome.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class MessagesStorage;
@@ -14,6 +17,7 @@ class SqliteStatement;
 struct MessageColumns;
 class OrlixCategoryTree;
 class OrlixMessage;
+class QDateTime;
 
 // The statements on the messages table. None of them opens a transaction: the caller holds
 // one around each change.
@@ -24,8 +28,12 @@ public:
 
     // A new row; the message then has its Reference.
     static bool Insert(const Storage& storage, OrlixMessage& message);
-    // False when no row has the message's Reference.
-    static bool Update(const Storage& storage, const OrlixMessage& message);
+    // Writes the row only while it still has the message's change counter, and raises it
+    // there (the message's own counter is the caller's, once the change is committed).
+    // ChangedElsewhere hands the row's counter to storedChangeCount; failure receives why the
+    // message was not stored.
+    static MessageStoreOutcome Update(const Storage& storage, const OrlixMessage& message,
+                                      qint64* storedChangeCount, QString* failure);
     static std::unique_ptr<OrlixMessage> Load(const Storage& storage, qint32 reference,
                                               const Tree& tree);
     // The rows matching a WHERE condition with its bound values ("" = every row), newest
@@ -39,7 +47,16 @@ public:
     // A stored message's bytes; empty when the row or the store is gone.
     static QByteArray StoredBytes(const Storage& storage, qint32 reference);
     static bool Delete(const Storage& storage, qint32 reference, bool& found);
+    // The stores of one or two fields: whatever the row's counter, only those fields change,
+    // and the counter is raised so that a copy read before is not stored over them unasked.
     static bool Move(const Storage& storage, qint32 reference, qint32 folder, bool& found);
+    // The flags set in set are set, those in clear cleared; countBefore receives the row's
+    // counter before the change.
+    static bool ChangeFlags(const Storage& storage, qint32 reference, qint32 set, qint32 clear,
+                            bool& found, qint64* countBefore);
+    // Sent at sentAt (UTC), out of the queue and into folder.
+    static bool MarkSent(const Storage& storage, qint32 reference, const QDateTime& sentAt,
+                         qint32 folder, bool& found);
     // The new row's Reference, 0 when the message is missing or the copy failed.
     static qint32 Copy(const Storage& storage, qint32 reference, qint32 folder);
 
@@ -59,6 +76,12 @@ public:
                                 qint32 user, QVariantList& values);
 
 private:
+    // The row's change counter; none when there is no row.
+    static std::optional<qint64> changeCount(const Storage& storage, qint32 reference);
+    // sets ("folder = ?") with values, and the counter raised; found false when there is no
+    // row (which is no failure).
+    static bool setColumns(const Storage& storage, qint32 reference, const QString& sets,
+                           const QVariantList& values, bool& found, qint64* countBefore);
     // The message's parties index, written anew from its two keys; kept with the row.
     static bool writeParties(const Storage& storage, qint32 reference, const QString& addresses,
                              const QString& numbers);

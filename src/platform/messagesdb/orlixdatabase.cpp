@@ -345,42 +345,81 @@ std::unique_ptr<OrlixMessageList> OrlixDatabase::GetMessages(const QString& filt
     return std::make_unique<OrlixMessageList>(std::move(messages));
 }
 
-void OrlixDatabase::StoreMessage(OrlixMessage& message, bool& ok) {
-    ok = false;
+MessageStoreOutcome OrlixDatabase::StoreMessage(OrlixMessage& message, QString* failure,
+                                                qint64* storedChangeCount) {
+    const auto failed = [failure](const QString& why) {
+        if (failure != nullptr) {
+            *failure = why;
+        }
+        return MessageStoreOutcome::Failed;
+    };
     if (!ready("a message was stored")) {
-        return;
+        return failed(QStringLiteral("The messages database is not open"));
     }
     if (!tree_->Exists(message.Folder()) || message.Folder() == OrlixCategoryTree::kTopLevel) {
         PlatformLog(QStringLiteral("Messages database: message %1 was not stored: there is no "
                                    "folder %2")
                         .arg(message.Reference())
                         .arg(message.Folder()));
-        return;
+        return failed(QStringLiteral("Its folder is no longer in the messages database"));
     }
     MessagesTransaction tx(*storage_);
     if (!tx.Active()) {
-        return;
+        return failed(QStringLiteral("The messages database could not be changed just now"));
     }
     const qint32 before = message.Reference();
     if (before <= 0) {
         if (!MessageTable::Insert(storage_, message)) {
-            return;
+            return failed(QStringLiteral("The messages database could not store it"));
         }
-    } else if (!MessageTable::Update(storage_, message)) {
-        PlatformLog(
-            QStringLiteral("Messages database: message %1 is no longer stored").arg(before));
-        return;
+    } else if (const MessageStoreOutcome outcome =
+                   MessageTable::Update(storage_, message, storedChangeCount, failure);
+               outcome != MessageStoreOutcome::Stored) {
+        PlatformLog(QStringLiteral("Messages database: message %1 was not stored: %2")
+                        .arg(before)
+                        .arg(outcome == MessageStoreOutcome::Gone ? QLatin1String("it is gone")
+                             : outcome == MessageStoreOutcome::ChangedElsewhere
+                                 ? QLatin1String("it was changed elsewhere since it was read")
+                                 : QLatin1String("the store failed")));
+        return outcome;
     }
     if (!tx.Commit()) {
         if (before <= 0) {
             message.SetReference(0);
         }
-        return;
+        return failed(QStringLiteral("The messages database could not be changed just now"));
     }
+    message.SetChangeCount(before <= 0 ? 0 : message.ChangeCount() + 1);
     message.setCategoryTree(tree_);
-    ok = true;
     message.SetEdited(false);
     emitChanged(message.Reference());
+    return MessageStoreOutcome::Stored;
+}
+
+void OrlixDatabase::StoreMessage(OrlixMessage& message, bool& ok) {
+    ok = StoreMessage(message) == MessageStoreOutcome::Stored;
+}
+
+bool OrlixDatabase::ChangeMessageFlags(OrlixMessage& message, qint32 set, qint32 clear) {
+    if (message.Reference() <= 0 || !ready("a message's flags were changed")) {
+        return false;
+    }
+    MessagesTransaction tx(*storage_);
+    bool found = false;
+    qint64 countBefore = 0;
+    if (!tx.Active() ||
+        !MessageTable::ChangeFlags(storage_, message.Reference(), set, clear, found,
+                                   &countBefore) ||
+        !found || !tx.Commit()) {
+        return false;
+    }
+    message.SetFlags((message.Flags() | set) & ~clear);
+    // A copy read before another computer's change stays behind it: its whole store asks.
+    if (message.ChangeCount() == countBefore) {
+        message.SetChangeCount(countBefore + 1);
+    }
+    emitChanged(message.Reference());
+    return true;
 }
 
 void OrlixDatabase::DeleteMessage(qint32 reference, bool /*unused*/, bool& ok) {
@@ -468,16 +507,17 @@ std::unique_ptr<OrlixMessageList> OrlixDatabase::GetDueMessages(const QDateTime&
 }
 
 bool OrlixDatabase::MarkMessageSent(qint32 reference, const QDateTime& sentAt) {
-    auto message = GetMessage(reference);
-    if (!message) {
+    if (reference <= 0 || !ready("a message was marked sent")) {
         return false;
     }
-    message->SetSentDate(sentAt);
-    message->SetFlags(message->Flags() & ~static_cast<qint32>(OrlixMessage::FlagToBeSent));
-    message->SetFolder(kSentFolder);
-    bool ok = false;
-    StoreMessage(*message, ok);
-    return ok;
+    MessagesTransaction tx(*storage_);
+    bool found = false;
+    if (!tx.Active() || !MessageTable::MarkSent(storage_, reference, sentAt, kSentFolder, found) ||
+        !found || !tx.Commit()) {
+        return false;
+    }
+    emitChanged(reference);
+    return true;
 }
 
 void OrlixDatabase::SetEventsEnabled(bool enabled) {

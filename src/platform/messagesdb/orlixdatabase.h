@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/messagesdb/messagestoreoutcome.h"
 #include "platform/messagesdb/orlixcategorytree.h"
 
 #include <QDateTime>
@@ -114,7 +115,19 @@ public:
     // Null when the filter is malformed (with a log line) or the database cannot be read.
     // limit > 0: only the newest limit messages of the filter.
     std::unique_ptr<OrlixMessageList> GetMessages(const QString& filter, int limit = 0);
+    // A new message (Reference 0) is added. A stored one is written whole only while its row
+    // still has the message's change counter, which is then raised in both: ChangedElsewhere
+    // hands the row's counter to storedChangeCount (the message stored carrying it replaces
+    // that version), Gone tells a row removed since; failure receives the reason of any
+    // outcome but Stored.
+    MessageStoreOutcome StoreMessage(OrlixMessage& message, QString* failure = nullptr,
+                                     qint64* storedChangeCount = nullptr);
+    // ok: the outcome was Stored.
     void StoreMessage(OrlixMessage& message, bool& ok);
+    // The flags of a stored message changed in its row alone, whatever else another computer
+    // changed there (marked read, taken out of the queue); the message gets them, and the
+    // raised counter when it had the row's. False when not stored (no row, a failure).
+    bool ChangeMessageFlags(OrlixMessage& message, qint32 set, qint32 clear);
     void DeleteMessage(qint32 reference, bool unused, bool& ok);
     void MoveMessage(qint32 reference, qint32 folder, bool& ok);
     void CopyMessage(qint32 reference, qint32 folder, bool& ok);

@@ -125,6 +125,7 @@ std::unique_ptr<OrlixMessage> OrlixMessage::Clone() const {
     copy->flags_ = flags_;
     copy->personalOwner_ = personalOwner_;
     copy->inheritedValue_ = inheritedValue_;
+    copy->changeCount_ = changeCount_;
     copy->edited_ = edited_;
     copy->receivedDate_ = receivedDate_;
     copy->sentDate_ = sentDate_;

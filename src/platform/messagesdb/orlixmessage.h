@@ -45,6 +45,11 @@ public:
     qint32 InheritedValue() const { return inheritedValue_; }
     void SetInheritedValue(qint32 value) { inheritedValue_ = value; }
 
+    // The stored row's change counter as this object last read or stored it: a store of the
+    // whole message is written only while the row still has it.
+    qint64 ChangeCount() const { return changeCount_; }
+    void SetChangeCount(qint64 count) { changeCount_ = count; }
+
     bool Edited() const { return edited_; }
     // Raises MessageEdited when the state changes.
     void SetEdited(bool edited);
@@ -124,6 +129,7 @@ private:
     qint32 flags_ = 0;
     qint32 personalOwner_ = 0;
     qint32 inheritedValue_ = 0;
+    qint64 changeCount_ = 0;
     bool edited_ = false;
     // Kept in UTC, as stored: a list of a thousand messages converts only the dates it shows.
     QDateTime receivedDate_;
