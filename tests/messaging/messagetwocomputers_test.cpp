@@ -2,6 +2,7 @@
 // second OrlixDatabase on the same folder (computer B), which changes or deletes a message
 // while A has it open.
 
+#include "core/debuglog.h"
 #include "core/dialogs/frmchoosecategorytree.h"
 #include "core/storequestions.h"
 #include "messagewindowfixture.h"
@@ -12,6 +13,7 @@
 #include "platform/messagesdb/orlixmessage.h"
 #include "platform/messagesdb/orlixmessagelist.h"
 #include "platform/mime/mimemessage.h"
+#include "platform/system/appservices.h"
 #include "platform/ui/multilinetextbox.h"
 #include "support/scripteddialogs.h"
 #include "support/scriptedmessageboxes.h"
@@ -19,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -398,6 +401,8 @@ TEST_F(TwoComputers, TheOneFieldStoresLeaveTheRestOfTheRow) {
         auto row = b.GetMessage(reference);
         EXPECT_EQ(row->Flags() & OrlixMessage::FlagToBeSent, 0);
         EXPECT_EQ(storedText(b, reference), QStringLiteral("B's text"));
+        // The columns the lists show, too: the list's copy never read its message.
+        EXPECT_EQ(row->BodyText().trimmed(), QStringLiteral("B's text"));
         delete w.data();
 
         changeOnB(reference, QStringLiteral("B's second text"));
@@ -407,6 +412,45 @@ TEST_F(TwoComputers, TheOneFieldStoresLeaveTheRestOfTheRow) {
         EXPECT_TRUE(row->SentDate().isValid());
         EXPECT_EQ(storedText(b, reference), QStringLiteral("B's second text"));
     }
+}
+
+// The SMS window fills the names of directory contacts into the addresses it loads, and
+// stores them at once; a row B changed since A's list read it keeps B's version, with a line
+// in the debug log.
+TEST_F(TwoComputers, NamesFilledAtLoadAreNotStoredOverAnotherComputersChange) {
+    AppServices::Instance().SetDebugLevel(5);
+    auto john = directory().CreateContact();
+    john->SetName(QStringLiteral("Smith, John"));
+    john->SetMobileNumber(QStringLiteral("07700900555"));
+    bool ok = false;
+    directory().SaveContact(0, john, true, true, ok);
+    ASSERT_TRUE(ok);
+    const qint32 reference = draft(kKinds[2]);
+    const auto listed = database().GetMessage(reference);
+    changeOnB(reference, QStringLiteral("B's text"));
+
+    auto* w = qobject_cast<frmSMSMessage*>(OpenMessage(listed, 0).data());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Message()->CDOMessage().To(), QStringLiteral("\"Smith, John\" <07700900555>"));
+    const auto row = b.GetMessage(reference);
+    EXPECT_EQ(row->BodyText().trimmed(), QStringLiteral("B's text"));
+    EXPECT_EQ(storedText(b, reference), QStringLiteral("B's text"));
+    EXPECT_EQ(row->CDOMessage().To(), QStringLiteral("07700900555"));
+    QFile log(DebugLogFilePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(
+        log.readAll().contains(QStringLiteral("the names filled in for message %1 were not stored")
+                                   .arg(reference)
+                                   .toUtf8()));
+    delete w;
+
+    // Read again, the message gets its names stored.
+    w = qobject_cast<frmSMSMessage*>(OpenMessage(database().GetMessage(reference), 0).data());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(b.GetMessage(reference)->CDOMessage().To(),
+              QStringLiteral("\"Smith, John\" <07700900555>"));
+    EXPECT_EQ(storedText(b, reference), QStringLiteral("B's text"));
+    delete w;
 }
 
 } // namespace
