@@ -168,7 +168,7 @@ protected:
     }
     static bool closed(const QPointer<QWidget>& w) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return w.isNull() || !Forms::Contains(w.data());
+        return w.isNull() || !Forms::Contains(w.data()) || !w->isVisible();
     }
 
     static constexpr Kind kKinds[] = {
@@ -234,6 +234,50 @@ TEST_F(TwoComputers, ASaveOverAnotherComputersChangeAsksFirst) {
                 EXPECT_EQ(messageOf(w)->Folder(), kDrafts) << "a send not stored is not queued";
                 delete w.data();
             }
+        }
+    }
+}
+
+// The close question's Yes saves: a save that stores nothing keeps the window open, with A's
+// edits after Cancel and B's version after No; that version then closes without a question.
+TEST_F(TwoComputers, TheCloseQuestionsYesKeepsTheWindowWhenNothingWasStored) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.name);
+        const qint32 reference = draft(k);
+        QPointer<QWidget> w = open(reference);
+        ASSERT_FALSE(w.isNull());
+        changeOnB(reference, QStringLiteral("B's text"));
+        type(w, QString::fromUtf8(k.typed));
+        const QString mine = QString::fromUtf8(k.text) + QString::fromUtf8(k.typed);
+        const QString question = StoreQuestions::ChangedElsewhere(QString::fromUtf8(k.item));
+
+        TestMessageBoxes().clear();
+        TestMessageBoxes().queue(MsgResult::Yes);
+        TestMessageBoxes().queue(MsgResult::Cancel);
+        w->close();
+        ASSERT_EQ(boxTexts().size(), 2u);
+        EXPECT_EQ(boxTexts()[1], question);
+        ASSERT_FALSE(closed(w));
+        EXPECT_EQ(shown(w), mine);
+        EXPECT_TRUE(messageOf(w)->Edited());
+
+        TestMessageBoxes().clear();
+        TestMessageBoxes().queue(MsgResult::Yes);
+        TestMessageBoxes().queue(MsgResult::No);
+        w->close();
+        ASSERT_EQ(boxTexts().size(), 2u);
+        EXPECT_EQ(boxTexts()[1], question);
+        ASSERT_FALSE(closed(w));
+        EXPECT_EQ(shown(w), QStringLiteral("B's text"));
+        EXPECT_FALSE(messageOf(w)->Edited());
+        EXPECT_EQ(storedText(b, reference), QStringLiteral("B's text"));
+
+        TestMessageBoxes().clear();
+        w->close();
+        EXPECT_TRUE(boxTexts().empty());
+        EXPECT_TRUE(closed(w));
+        if (!w.isNull()) {
+            delete w.data();
         }
     }
 }
