@@ -9,6 +9,8 @@
 #include "messaging/frmmessage.h"
 #include "messaging/frmsmsmessage.h"
 #include "messaging/safebodyview.h"
+#include "platform/messagesdb/folderdraft.h"
+#include "platform/messagesdb/orlixcategorytree.h"
 #include "platform/messagesdb/orlixdatabase.h"
 #include "platform/messagesdb/orlixmessage.h"
 #include "platform/messagesdb/orlixmessagelist.h"
@@ -67,10 +69,10 @@ protected:
     };
 
     // A draft of the kind as this computer stored it: its Reference.
-    qint32 draft(const Kind& k) {
+    qint32 draft(const Kind& k, qint32 folder = kDrafts) {
         OrlixMessage m;
         m.SetKind(k.kind);
-        m.SetFolder(kDrafts);
+        m.SetFolder(folder);
         MimeMessage mime;
         mime.SetTo(k.kind == OrlixMessage::KindSms ? QStringLiteral("07700900555")
                                                    : QStringLiteral("ann@example.org"));
@@ -495,6 +497,54 @@ TEST_F(TwoComputers, NamesFilledAtLoadAreNotStoredOverAnotherComputersChange) {
               QStringLiteral("\"Smith, John\" <07700900555>"));
     EXPECT_EQ(storedText(b, reference), QStringLiteral("B's text"));
     delete w;
+}
+
+// B deletes the message while A has it open, and the folder it was in goes too: A's version,
+// stored anew, goes among the drafts.
+TEST_F(TwoComputers, AMessageStoredAnewWithoutItsFolderGoesToTheDrafts) {
+    const StationDetails station{QStringLiteral("Radio Kestova"), {}, {},
+                                 QStringLiteral("07700900100"),   {}, {}};
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.name);
+        FolderDraft folders(database().CategoryTree()->Folders());
+        ASSERT_EQ(folders.Add(OrlixDatabase::kInboxFolder, QStringLiteral("Requests")), QString());
+        QString problem;
+        ASSERT_TRUE(database().StoreDatabaseSettings(station, folders.Folders(), &problem))
+            << problem.toStdString();
+        qint32 requests = 0;
+        for (const auto& f : database().CategoryTree()->Folders()) {
+            if (f.Name == QStringLiteral("Requests")) {
+                requests = f.Reference;
+            }
+        }
+        ASSERT_GT(requests, 0);
+        const qint32 reference = draft(k, requests);
+        QPointer<QWidget> w = open(reference);
+        ASSERT_FALSE(w.isNull());
+        bool ok = false;
+        b.DeleteMessage(reference, false, ok);
+        ASSERT_TRUE(ok);
+        QVector<OrlixCategoryTree::Folder> without = database().CategoryTree()->Folders();
+        without.removeIf([requests](const auto& f) { return f.Reference == requests; });
+        ASSERT_TRUE(database().StoreDatabaseSettings(station, without, &problem))
+            << problem.toStdString();
+
+        type(w, QString::fromUtf8(k.typed));
+        TestMessageBoxes().clear();
+        TestMessageBoxes().queue(MsgResult::Yes);
+        save(w);
+        EXPECT_EQ(boxTexts(), std::vector<QString>{StoreQuestions::DeletedElsewhere(
+                                  QString::fromUtf8(k.item), QStringLiteral("Message"))});
+        const auto rows = b.GetMessages(QString());
+        ASSERT_TRUE(rows);
+        ASSERT_EQ(rows->Count(), 1);
+        EXPECT_EQ(rows->Item(1)->Folder(), kDrafts);
+        EXPECT_EQ(rows->Item(1)->CDOMessage().TextBody().trimmed(),
+                  QString::fromUtf8(k.text) + QString::fromUtf8(k.typed));
+        EXPECT_FALSE(messageOf(w)->Edited());
+        b.DeleteMessage(rows->Item(1)->Reference(), false, ok);
+        delete w.data();
+    }
 }
 
 } // namespace

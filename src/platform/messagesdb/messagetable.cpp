@@ -267,7 +267,7 @@ MessageStoreOutcome MessageTable::Update(const Storage& storage, const OrlixMess
     if (q.numRowsAffected() != 1) {
         // Written over, another computer's store would be lost: which one it was decides what
         // the window asks.
-        const std::optional<qint64> current = changeCount(storage, message.Reference());
+        const std::optional<qint64> current = ChangeCount(storage, message.Reference());
         if (!current) {
             failed(failure, QStringLiteral("The message is no longer stored"));
             return MessageStoreOutcome::Gone;
@@ -286,7 +286,7 @@ MessageStoreOutcome MessageTable::Update(const Storage& storage, const OrlixMess
     return MessageStoreOutcome::Stored;
 }
 
-std::optional<qint64> MessageTable::changeCount(const Storage& storage, qint32 reference) {
+std::optional<qint64> MessageTable::ChangeCount(const Storage& storage, qint32 reference) {
     QSqlQuery q =
         storage->Prepare(QStringLiteral("SELECT change_count FROM messages WHERE reference = ?"));
     q.addBindValue(reference);
@@ -299,7 +299,7 @@ std::optional<qint64> MessageTable::changeCount(const Storage& storage, qint32 r
 bool MessageTable::setColumns(const Storage& storage, qint32 reference, const QString& sets,
                               const QVariantList& values, bool& found, qint64* countBefore) {
     found = false;
-    const std::optional<qint64> before = changeCount(storage, reference);
+    const std::optional<qint64> before = ChangeCount(storage, reference);
     if (!before) {
         return true;
     }

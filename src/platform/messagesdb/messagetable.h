@@ -34,6 +34,8 @@ public:
     // message was not stored.
     static MessageStoreOutcome Update(const Storage& storage, const OrlixMessage& message,
                                       qint64* storedChangeCount, QString* failure);
+    // The row's change counter; none when there is no row (or it could not be read).
+    static std::optional<qint64> ChangeCount(const Storage& storage, qint32 reference);
     static std::unique_ptr<OrlixMessage> Load(const Storage& storage, qint32 reference,
                                               const Tree& tree);
     // The rows matching a WHERE condition with its bound values ("" = every row), newest
@@ -76,8 +78,6 @@ public:
                                 qint32 user, QVariantList& values);
 
 private:
-    // The row's change counter; none when there is no row.
-    static std::optional<qint64> changeCount(const Storage& storage, qint32 reference);
     // sets ("folder = ?") with values, and the counter raised; found false when there is no
     // row (which is no failure).
     static bool setColumns(const Storage& storage, qint32 reference, const QString& sets,

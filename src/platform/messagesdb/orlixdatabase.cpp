@@ -356,18 +356,32 @@ MessageStoreOutcome OrlixDatabase::StoreMessage(OrlixMessage& message, QString* 
     if (!ready("a message was stored")) {
         return failed(QStringLiteral("The messages database is not open"));
     }
+    const qint32 before = message.Reference();
     if (!tree_->Exists(message.Folder()) || message.Folder() == OrlixCategoryTree::kTopLevel) {
         PlatformLog(QStringLiteral("Messages database: message %1 was not stored: there is no "
                                    "folder %2")
-                        .arg(message.Reference())
+                        .arg(before)
                         .arg(message.Folder()));
+        // A folder is removed only once it is empty: a stored message was deleted or moved
+        // out of it meanwhile, which the window asks about rather than fails.
+        if (before > 0) {
+            const std::optional<qint64> current = MessageTable::ChangeCount(storage_, before);
+            if (!current) {
+                return MessageStoreOutcome::Gone;
+            }
+            if (*current != message.ChangeCount()) {
+                if (storedChangeCount != nullptr) {
+                    *storedChangeCount = *current;
+                }
+                return MessageStoreOutcome::ChangedElsewhere;
+            }
+        }
         return failed(QStringLiteral("Its folder is no longer in the messages database"));
     }
     MessagesTransaction tx(*storage_);
     if (!tx.Active()) {
         return failed(QStringLiteral("The messages database could not be changed just now"));
     }
-    const qint32 before = message.Reference();
     if (before <= 0) {
         if (!MessageTable::Insert(storage_, message)) {
             return failed(QStringLiteral("The messages database could not store it"));
