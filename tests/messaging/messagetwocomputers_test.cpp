@@ -116,9 +116,7 @@ protected:
         if (auto* sms = qobject_cast<frmSMSMessage*>(w)) {
             body = sms->txtBody();
         } else {
-            auto* view = qobject_cast<frmMessage*>(w)->wbBody();
-            view->moveCursor(QTextCursor::End);
-            body = view;
+            body = qobject_cast<frmMessage*>(w)->wbBody();
         }
         body->setFocus();
         QTest::keyClick(body, Qt::Key_End, Qt::ControlModifier);
