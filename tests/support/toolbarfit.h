@@ -48,15 +48,14 @@ enum class Caption { Either, Beside };
 // its tool tip whether or not its caption had to give way; with Caption::Beside its caption
 // shows beside its picture (the room is there for it).
 inline ::testing::AssertionResult EveryButtonShowsAt(QWidget& window, const QToolBar* bar,
-                                                     QSize size, const QAction* sample,
+                                                     QSize size, QAction* sample,
                                                      const QString& tip,
                                                      Caption caption = Caption::Either) {
     window.resize(size);
     if (auto shown = EveryButtonShows(bar); !shown) {
         return shown;
     }
-    const auto* button = qobject_cast<const QToolButton*>(bar->widgetForAction(
-        const_cast<QAction*>(sample))); // widgetForAction takes a non-const action
+    const auto* button = qobject_cast<const QToolButton*>(bar->widgetForAction(sample));
     if (button == nullptr) {
         return ::testing::AssertionFailure() << "the sample is no button of the toolbar";
     }
