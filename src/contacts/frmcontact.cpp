@@ -14,14 +14,18 @@
 #include "platform/system/graphicsrenderer.h"
 #include "platform/system/renderer.h"
 #include "platform/ui/backcolour.h"
+#include "platform/ui/imagelist.h"
 #include "platform/ui/listview.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/toolbarcaptions.h"
+#include "platform/ui/toolbarimages.h"
 #include "platform/ui/twips.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QIcon>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
@@ -114,6 +118,10 @@ void frmContact::build() {
 
     toolbarMain_ = new QToolBar(QStringLiteral("toolbarMain"), this);
     toolbarMain_->setObjectName(QStringLiteral("toolbarMain"));
+    toolbarMain_->setIconSize(QSize(16, 16));
+    toolbarMain_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ImageList pictures;
+    FillToolbarImages(pictures);
     for (const ButtonSpec& b : kButtons) {
         const QString key = QString::fromLatin1(b.key);
         QAction* action =
@@ -122,9 +130,13 @@ void frmContact::build() {
         action->setToolTip(QString::fromLatin1(b.tip));
         buttons_.insert(key, action);
         if (*b.tip != '\0') {
+            action->setIcon(QIcon(pictures.ListImages(key)));
             connect(action, &QAction::triggered, this, [this, key] { ToolbarCommand(key); });
         }
     }
+    // At the window's opening size the captions do not fit: the pictures show alone, so that
+    // no button goes behind the extension button.
+    ToolbarCaptions::FitToWidth(toolbarMain_);
     // Nothing in this window prints, undoes or helps; the directory keeps no history.
     for (const char* key : {"print", "undo", "help", "history", "save"}) {
         buttons_.value(QString::fromLatin1(key))->setEnabled(false);

@@ -24,6 +24,7 @@
 #include "support/scripteddialogs.h"
 #include "support/scriptedmessageboxes.h"
 #include "support/testhome.h"
+#include "support/toolbarfit.h"
 #include "support/waitfor.h"
 
 #include <QAction>
@@ -41,6 +42,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -566,6 +568,28 @@ TEST_F(ContactWindowTest, TheToolbarFollowsTheControlAndTheRights) {
     directory().Logout();
     for (const char* key : {"new", "cut", "paste"}) {
         EXPECT_FALSE(enabled(key)) << key;
+    }
+}
+
+// Every command shows its own picture; at the window's opening size, and at its smallest, no
+// button goes behind the extension button (the captions give way to the pictures first, each
+// kept as its tool tip); given the room, the captions come back.
+TEST_F(ContactWindowTest, EveryToolbarButtonShowsItsPictureOnTheToolbar) {
+    frmContact* w = open(stored(QStringLiteral("Ann")));
+    for (QAction* action : w->findChild<QToolBar*>(QStringLiteral("toolbarMain"))->actions()) {
+        if (!action->isSeparator()) {
+            EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+        }
+    }
+    const QSize opening = w->size();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const QToolBar* bar = w->findChild<QToolBar*>(QStringLiteral("toolbarMain"));
+    for (const QSize size : {opening, w->minimumSize(), QSize(1500, opening.height())}) {
+        SCOPED_TRACE(size.width());
+        EXPECT_TRUE(ToolbarFit::EveryButtonShowsAt(
+            *w, bar, size, w->ToolbarButton(QStringLiteral("printaddress")),
+            QStringLiteral("Print Address Labels"),
+            size.width() == 1500 ? ToolbarFit::Caption::Beside : ToolbarFit::Caption::Either));
     }
 }
 

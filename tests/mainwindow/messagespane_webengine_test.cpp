@@ -12,18 +12,23 @@
 #include "platform/messagesdb/orlixdatabase.h"
 #include "platform/messagesdb/orlixmessage.h"
 #include "platform/messagesdb/orlixmessagelist.h"
+#include "platform/mime/mimemessage.h"
 #include "platform/system/folders.h"
 #include "platform/ui/forms.h"
 #include "platform/web/documentwalk.h"
 #include "platform/web/uwebbrowser.h"
 #include "platform/web/webbrowser.h"
+#include "support/toolbarfit.h"
 #include "support/toolrun.h"
 #include "support/waitfor.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QScreen>
 #include <QTcpServer>
 #include <QTest>
@@ -35,7 +40,9 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include <cmath>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -86,11 +93,11 @@ protected:
     QWebEnginePage* page() const { return browser()->View()->page(); }
 
     qint32 store(const QString& subject, qint64 secondsOld, qint32 kind = OrlixMessage::KindEmail,
-                 const QString& body = QStringLiteral("Please play my song.")) {
+                 const QString& body = QStringLiteral("Please play my song."),
+                 const QString& from = QStringLiteral("Ann Listener <ann@example.org>")) {
         auto m = std::make_shared<OrlixMessage>();
-        m->SetMessageBytes(BuildTextMessage(QStringLiteral("Ann Listener <ann@example.org>"),
-                                            QStringLiteral("studio@station.example"), subject, body,
-                                            QDateTime()));
+        m->SetMessageBytes(BuildTextMessage(from, QStringLiteral("studio@station.example"), subject,
+                                            body, QDateTime()));
         m->SetKind(kind);
         m->SetFolder(OrlixDatabase::kInboxFolder);
         m->SetInheritedValue(77);
@@ -275,20 +282,7 @@ TEST_F(WebEngineMessagesPane, EveryToolbarButtonShowsAtTheDesignSize) {
     for (const QSize size : {QSize(15360 / 15, 10800 / 15), QSize(1600, 1000)}) {
         SCOPED_TRACE(size.width());
         window->resize(size);
-        QToolBar* bar = window->toolbarMessages;
-        EXPECT_TRUE(WaitFor(
-            [&] {
-                for (QAction* action : bar->actions()) {
-                    QWidget* w = bar->widgetForAction(action);
-                    if (action->isVisible() && !action->isSeparator() &&
-                        (w == nullptr || !w->isVisible())) {
-                        return false;
-                    }
-                }
-                return true;
-            },
-            2000))
-            << "a button went behind the extension button";
+        EXPECT_TRUE(ToolbarFit::EveryButtonShows(window->toolbarMessages));
     }
 }
 
@@ -324,6 +318,164 @@ TEST_F(WebEngineMessagesPane, TheStartingListKeepsTheSubjectReadableInANarrowWin
         EXPECT_LE(page()->contentsSize().width(), browser()->View()->width() + 1)
             << "the page scrolls sideways";
     }
+}
+
+namespace {
+// Where a page draws each character of `reads` (blanks left out), found in that order in the
+// text of the first `rows` element whose text holds `anchor`: [left, top] per character, or a
+// string saying what is missing.
+QString characterBoxesScript(const QString& rows, const QString& anchor, const QString& reads) {
+    QString wanted = reads;
+    wanted.remove(QLatin1Char(' '));
+    const auto literal = [](const QString& text) {
+        return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact))
+            .mid(1)
+            .chopped(1);
+    };
+    return QStringLiteral(R"((function(rows, anchor, wanted) {
+        const row = Array.from(document.querySelectorAll(rows))
+                         .find(e => e.textContent.includes(anchor));
+        if (!row) return 'no row holds ' + anchor;
+        const at = [];
+        let text = '';
+        const walk = document.createTreeWalker(row, NodeFilter.SHOW_TEXT);
+        for (let n = walk.nextNode(); n; n = walk.nextNode()) {
+            for (let i = 0; i < n.data.length; ++i) at.push([n, i]);
+            text += n.data;
+        }
+        const boxes = [];
+        let from = 0;
+        for (const c of wanted) {
+            const i = text.indexOf(c, from);
+            if (i < 0) return 'not shown in order: ' + c;
+            const range = document.createRange();
+            range.setStart(at[i][0], at[i][1]);
+            range.setEnd(at[i][0], at[i][1] + 1);
+            const r = range.getBoundingClientRect();
+            boxes.push([r.left, r.top]);
+            from = i + 1;
+        }
+        return JSON.stringify(boxes);
+    })(%1, %2, %3))")
+        .arg(literal(rows), literal(anchor), literal(wanted));
+}
+
+// Each character's box right of the one before it on its line, or on a line below it where the
+// text wraps: the text reads in the order it was written. `oneLine`: no wrap is allowed.
+::testing::AssertionResult ReadsLeftToRight(const QVariant& measured, bool oneLine) {
+    const QJsonDocument boxes = QJsonDocument::fromJson(measured.toString().toUtf8());
+    if (!boxes.isArray() || boxes.array().isEmpty()) {
+        return ::testing::AssertionFailure() << measured.toString().toStdString();
+    }
+    double top = -1e9;
+    double before = -1e9;
+    for (qsizetype i = 0; i < boxes.array().size(); ++i) {
+        const QJsonArray box = boxes.array().at(i).toArray();
+        const double left = box.at(0).toDouble();
+        const double boxTop = box.at(1).toDouble();
+        if (i > 0 && boxTop > top + 2) {
+            if (oneLine) {
+                return ::testing::AssertionFailure() << "character " << i << " is on another line";
+            }
+        } else if (boxTop < top - 2) {
+            return ::testing::AssertionFailure() << "character " << i << " is on a line above";
+        } else if (left <= before) {
+            return ::testing::AssertionFailure()
+                   << "character " << i << " is drawn left of the one before it";
+        }
+        top = boxTop;
+        before = left;
+    }
+    return ::testing::AssertionSuccess() << measured.toString().toStdString();
+}
+} // namespace
+
+// A listener's address reads in the order it was written on the list page and in the
+// printout: an override at the end of the name reverses nothing, a right-to-left name swaps
+// no groups of the number after it, and in a one-line station template the subject stands
+// right of the From.
+TEST_F(WebEngineMessagesPane, AddressesReadInTheOrderTheyWereWrittenOnThePageAndInPrint) {
+    const QString hebrew = QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D");
+    const qint32 email = store(QStringLiteral("Request"), 60, OrlixMessage::KindEmail,
+                               QStringLiteral("Please play my song."),
+                               QStringLiteral("\"Ctl Name\u202e\" <ctl@example.org>"));
+    // An SMS reaches the store as the program made it: the sender kept in its private header.
+    auto sms = std::make_shared<OrlixMessage>();
+    sms->SetCDOMessage(MimeMessage::FromBytes(
+        BuildTextMessage(hebrew + QStringLiteral(" <07700 900123>"), QStringLiteral("81234"),
+                         QStringLiteral("Traffic"), QStringLiteral("Queue at 9."), QDateTime())));
+    sms->SetKind(OrlixMessage::KindSms);
+    sms->SetFolder(OrlixDatabase::kInboxFolder);
+    sms->SetReceivedDate(QDateTime::currentDateTimeUtc().addSecs(-120));
+    bool stored = false;
+    db()->StoreMessage(*sms, stored);
+    ASSERT_TRUE(stored);
+    const QString listTemplate = db()->TemplatesPath() + QStringLiteral("/Messages-List.htm");
+    QFile startingTemplate(listTemplate);
+    ASSERT_TRUE(startingTemplate.open(QIODevice::ReadOnly));
+    const QByteArray starting = startingTemplate.readAll();
+    startingTemplate.close();
+    const QByteArray oneLine =
+        "<!DOCTYPE html><html><head><meta charset='utf-8'></head><body>"
+        "<OCP_MESSAGES_REPEAT><div class='m' style='white-space: nowrap'>"
+        "<OCP_MESSAGE_SELECT> <a href='<OCP_MESSAGE_OPENLINK>'><OCP_MESSAGE_FROM></a> "
+        "<OCP_MESSAGE_SUBJECT></div></OCP_MESSAGES_REPEAT></body></html>";
+    struct Row {
+        const char* what;
+        QString anchor;
+        QString address;
+        QString subject;
+    };
+    const Row rows[] = {
+        {"an override closing the name", QStringLiteral("ctl@example.org"),
+         QStringLiteral("Ctl Name <ctl@example.org>"), QStringLiteral("Request")},
+        {"a right-to-left name before a number", QStringLiteral("900123"),
+         QStringLiteral("<07700 900123>"), QStringLiteral("Traffic")},
+    };
+    for (const auto& [name, bytes, subjectBeside] :
+         {std::tuple{"the starting template", starting, false},
+          std::tuple{"a one-line template", oneLine, true}}) {
+        SCOPED_TRACE(name);
+        QFile file(listTemplate);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        showWindow(240);
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.what);
+            const QString reads =
+                row.address + (subjectBeside ? QStringLiteral(" ") + row.subject : QString());
+            const QVariant measured =
+                runInPage(page(), characterBoxesScript(QStringLiteral(".m"), row.anchor, reads));
+            EXPECT_TRUE(ReadsLeftToRight(measured, subjectBeside));
+        }
+    }
+
+    TestDialogs().answerEvery<frmGoodInputBox>([](frmGoodInputBox& box) { box.cmdOk()->click(); });
+    tick({email});
+    press(QStringLiteral("print"));
+    frmHTMLPrintPreview* preview = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* p = qobject_cast<frmHTMLPrintPreview*>(w); p != nullptr && p->isVisible()) {
+                preview = p;
+            }
+        }
+        return preview != nullptr && preview->WebBrowser1->CurrentUrl().isLocalFile() &&
+               !preview->WebBrowser1->IsLoading();
+    }));
+    const QString script = characterBoxesScript(QStringLiteral("td"), QStringLiteral("ctl@"),
+                                                QStringLiteral("Ctl Name <ctl@example.org>"));
+    QVariant printed;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            printed = runInPage(preview->WebBrowser1->View()->page(), script);
+            return printed.toString().startsWith(QLatin1Char('['));
+        },
+        10000))
+        << printed.toString().toStdString();
+    EXPECT_TRUE(ReadsLeftToRight(printed, false)) << "the printout";
+    delete preview;
 }
 
 TEST_F(WebEngineMessagesPane, KeysThatNeedATickSayOpenWhenNothingIsTicked) {

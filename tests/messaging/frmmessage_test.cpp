@@ -22,6 +22,7 @@
 #include "support/scripteddialogs.h"
 #include "support/scriptedmessageboxes.h"
 #include "support/testhome.h"
+#include "support/toolbarfit.h"
 #include "support/waitfor.h"
 
 #include <QAction>
@@ -149,7 +150,8 @@ TEST_F(EmailWindow, ReadAndNewWindowsDraw) {
 }
 
 // Too narrow for their captions, the buttons show their pictures alone before any goes behind
-// the extension button; given the room, the captions come back.
+// the extension button, from the opening size down; given the room, the captions come back.
+// The read-only window keeps History and Help among them.
 TEST_F(EmailWindow, EveryToolbarButtonStaysOnTheToolbar) {
     const struct {
         const char* what;
@@ -157,30 +159,18 @@ TEST_F(EmailWindow, EveryToolbarButtonStaysOnTheToolbar) {
     } shown[] = {{"received", open(received())}, {"new", newWindow()}};
     for (const auto& [what, window] : shown) {
         ASSERT_NE(window, nullptr);
+        const QSize opening = window->size();
         ASSERT_TRUE(ShowActive(*window));
-        for (const int width : {800, 640, 1500}) {
+        for (const char* key : {"history", "help"}) {
+            EXPECT_TRUE(window->ToolbarButton(QString::fromLatin1(key))->isVisible())
+                << what << " " << key;
+        }
+        for (const int width : {opening.width(), 800, 640, 1500}) {
             SCOPED_TRACE(std::string(what) + " at " + std::to_string(width));
-            window->resize(width, 600);
-            QToolBar* bar = window->toolbarMain();
-            const auto allShown = [&] {
-                for (QAction* action : bar->actions()) {
-                    if (action->isVisible() && !action->isSeparator()) {
-                        QWidget* w = bar->widgetForAction(action);
-                        if (w == nullptr || !w->isVisible()) {
-                            return false;
-                        }
-                    }
-                }
-                return true;
-            };
-            EXPECT_TRUE(WaitFor(allShown, 2000)) << "a button went behind the extension button";
-            auto* print = qobject_cast<QToolButton*>(
-                bar->widgetForAction(window->ToolbarButton(QStringLiteral("print"))));
-            ASSERT_NE(print, nullptr);
-            EXPECT_EQ(print->toolTip(), QStringLiteral("Print"));
-            if (width == 1500) {
-                EXPECT_EQ(print->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-            }
+            EXPECT_TRUE(ToolbarFit::EveryButtonShowsAt(
+                *window, window->toolbarMain(), QSize(width, opening.height()),
+                window->ToolbarButton(QStringLiteral("print")), QStringLiteral("Print"),
+                width == 1500 ? ToolbarFit::Caption::Beside : ToolbarFit::Caption::Either));
         }
     }
 }

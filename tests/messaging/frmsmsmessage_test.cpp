@@ -33,6 +33,7 @@
 #include "support/scripteddialogs.h"
 #include "support/scriptedmessageboxes.h"
 #include "support/testhome.h"
+#include "support/toolbarfit.h"
 #include "support/waitfor.h"
 
 #include <QAction>
@@ -121,27 +122,10 @@ TEST_F(SmsWindow, EveryToolbarButtonStaysOnTheToolbar) {
         ASSERT_TRUE(ShowActive(*window));
         for (const int width : {opening.width(), window->minimumWidth(), 1500}) {
             SCOPED_TRACE(std::string(what) + " at " + std::to_string(width));
-            window->resize(width, opening.height());
-            QToolBar* bar = window->toolbarMain();
-            const auto allShown = [&] {
-                for (QAction* action : bar->actions()) {
-                    if (action->isVisible() && !action->isSeparator()) {
-                        QWidget* w = bar->widgetForAction(action);
-                        if (w == nullptr || !w->isVisible()) {
-                            return false;
-                        }
-                    }
-                }
-                return true;
-            };
-            EXPECT_TRUE(WaitFor(allShown, 2000)) << "a button went behind the extension button";
-            auto* print = qobject_cast<QToolButton*>(
-                bar->widgetForAction(window->ToolbarButton(QStringLiteral("print"))));
-            ASSERT_NE(print, nullptr);
-            EXPECT_EQ(print->toolTip(), QStringLiteral("Print"));
-            if (width == 1500) {
-                EXPECT_EQ(print->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-            }
+            EXPECT_TRUE(ToolbarFit::EveryButtonShowsAt(
+                *window, window->toolbarMain(), QSize(width, opening.height()),
+                window->ToolbarButton(QStringLiteral("print")), QStringLiteral("Print"),
+                width == 1500 ? ToolbarFit::Caption::Beside : ToolbarFit::Caption::Either));
         }
     }
 }

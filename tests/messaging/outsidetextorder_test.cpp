@@ -7,16 +7,20 @@
 #include "messaging/smsrules.h"
 #include "platform/messagesdb/controls/umessagebasic.h"
 #include "platform/messagesdb/messagemime.h"
+#include "platform/messagesdb/orlixdatabase.h"
 #include "platform/messagesdb/orlixmessage.h"
 #include "platform/system/displaytext.h"
 #include "platform/ui/uhtmlscroller.h"
 #include "platform/ui/umessageaddress.h"
 #include "platform/ui/utalkback.h"
 #include "smswindowfixture.h"
+#include "support/testhome.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextLayout>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +104,25 @@ TEST(OutsideTextOrder, EveryPlaceShowsTheFieldsInTheOrderTheyWereWritten) {
     const QLabel* miniFrom = mini.findChild<QLabel*>(QStringLiteral("lblFrom"));
     ASSERT_NE(miniFrom, nullptr);
 
+    // A line of a contact's history: the subject of a message the listener sent.
+    OrlixDatabase history;
+    history.SetChangeWatch(0, 0);
+    const QString folder = TestHome() + QStringLiteral("/history");
+    QDir().mkpath(folder);
+    ASSERT_EQ(history.OpenDatabase(folder, QString()), 0);
+    OrlixMessage sent;
+    sent.SetMessageBytes(BuildTextMessage(
+        QStringLiteral("ann@example.org"), QStringLiteral("studio@station.example"),
+        QStringLiteral("Play \u202esong 42"), QStringLiteral("Hi"), QDateTime()));
+    sent.SetFolder(OrlixDatabase::kInboxFolder);
+    bool stored = false;
+    history.StoreMessage(sent, stored);
+    ASSERT_TRUE(stored);
+    QTreeWidget historyList;
+    historyList.setColumnCount(3);
+    history.FillContactMessages(&historyList, QStringLiteral("ann@example.org"), QString());
+    ASSERT_EQ(historyList.topLevelItemCount(), 1);
+
     const QFont font = emailFromBox.font();
     struct Case {
         const char* place;
@@ -117,6 +140,8 @@ TEST(OutsideTextOrder, EveryPlaceShowsTheFieldsInTheOrderTheyWereWritten) {
          QStringLiteral("Breaking news")},
         {"a recent entry", RecentEntryCaption(QStringLiteral("\u202eAnn Smith")),
          QStringLiteral("Ann Smith")},
+        {"a contact's history line", historyList.topLevelItem(0)->text(0),
+         QStringLiteral("Play song 42")},
         {"a chooser line, a right-to-left name and a company of digits",
          ContactChoiceLine(kHebrew, QStringLiteral("07700 900123")),
          QStringLiteral("(07700 900123)")},

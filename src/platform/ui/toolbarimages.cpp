@@ -23,11 +23,11 @@ constexpr std::pair<const char*, const char*> kAliases[] = {
 };
 
 constexpr const char* kDrawings[] = {
-    "attach", "bold",    "bulletlist", "copy",          "cut",       "delete",
-    "disk",   "email",   "folderadd",  "folderexport",  "font",      "forward",
-    "help",   "history", "hyperlink",  "internet",      "italic",    "open",
-    "paste",  "print",   "redo",       "reply",         "replyall",  "resetfont",
-    "send",   "sms",     "spell",      "strikethrough", "underline", "undo",
+    "attach",       "bold",          "bulletlist",   "copy",     "cut",       "delete", "disk",
+    "email",        "folderadd",     "folderexport", "font",     "forward",   "help",   "history",
+    "hyperlink",    "internet",      "italic",       "new",      "open",      "paste",  "print",
+    "printaddress", "redo",          "reply",        "replyall", "resetfont", "send",   "sms",
+    "spell",        "strikethrough", "underline",    "undo",
 };
 
 QPixmap render(const QString& drawing) {

@@ -28,7 +28,9 @@ TEST(ToolbarImages, EveryToolbarKeyHasADrawnPicture) {
                                 "send", "save", "copymessage", "movemessage", "history", "undo",
                                 "redo", "cut", "copy", "paste", "font", "resetfont", "bold",
                                 "italic", "underline", "strikethrough", "bulletlist",
-                                "addattachment", "hyperlink", "internet", "spell"};
+                                "addattachment", "hyperlink", "internet", "spell",
+                                // contact window
+                                "new", "printaddress"};
     for (const char* key : used) {
         const QPixmap picture = images.ListImages(QLatin1String(key));
         ASSERT_FALSE(picture.isNull()) << key;
