@@ -10,6 +10,7 @@
 #include <memory>
 
 class DirectoryContact;
+class OrlixDatabase;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -79,6 +80,9 @@ private:
     void sentClicked();
     void setButtons(bool edited);
     bool quiet() const;
+    // Stores the winner, asking what to do when another computer changed or deleted it since
+    // it was read; a refusal is told. True when it was stored.
+    bool store(OrlixDatabase& db);
 
     std::shared_ptr<OrlixPrizeWinner> winner_;
     bool loading_ = false;

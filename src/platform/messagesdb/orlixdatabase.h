@@ -25,8 +25,21 @@ class TemplateDraft;
 class QWidget;
 
 // Why StorePrizeWinner did not store a winner: none supplied, every unit given away already,
-// the prize gone, or the storage failed.
-enum class PrizeWinnerRefusal { None, ZeroSupplied, FullyAllocated, PrizeMissing, Failed };
+// the prize gone, the stored winner changed or deleted on another computer since it was read,
+// or the storage failed.
+enum class PrizeWinnerRefusal {
+    None,
+    ZeroSupplied,
+    FullyAllocated,
+    PrizeMissing,
+    ChangedElsewhere,
+    Gone,
+    Failed
+};
+
+// What became of a prize given to StorePrize: stored, not stored because the stored prize was
+// changed or deleted on another computer since it was read, or not stored for another reason.
+enum class PrizeStoreOutcome { Stored, ChangedElsewhere, Gone, Failed };
 
 // The station's own details, shown by the template tags and used as the SMS sender.
 struct StationDetails {
@@ -151,13 +164,19 @@ public:
     // database cannot be read.
     QVector<PrizeListLine> ListPrizes();
     // The number supplied is never stored below the winners already stored: it is raised to
-    // their count, and the object takes the stored number.
+    // their count, and the object takes the stored number. A stored prize is written only over
+    // the version it was read from (its change counter), and the counter is raised in the row
+    // and the object; storedChangeCount receives the row's counter when it differed.
+    PrizeStoreOutcome StorePrize(OrlixPrize& prize, qint64* storedChangeCount = nullptr);
     void StorePrize(OrlixPrize& prize, bool& ok);
     // Removes the prize and who it is allocated to.
     void DeletePrize(qint32 reference, bool& ok);
     // A new winner beyond the stored number supplied is refused inside the storing
-    // transaction, so two studios allocating the last one at once cannot both have it.
-    void StorePrizeWinner(OrlixPrizeWinner& winner, bool& ok, PrizeWinnerRefusal* why = nullptr);
+    // transaction, so two studios allocating the last one at once cannot both have it. A stored
+    // winner is written only over the version it was read from, as a prize is;
+    // storedChangeCount receives the row's counter when it differed.
+    void StorePrizeWinner(OrlixPrizeWinner& winner, bool& ok, PrizeWinnerRefusal* why = nullptr,
+                          qint64* storedChangeCount = nullptr);
     void DeletePrizeWinner(qint32 reference, bool& ok);
     qint32 CountPrizesWon(qint32 contact);
     // Hour patterns kept for re-use under a name: the seven day texts, Monday first, joined by
