@@ -58,6 +58,7 @@ public:
     QCheckBox* SentBox() const { return chkSent_; }
     QLabel* SentDateLabel() const { return lblSentDate_; }
     QLabel* WonDateLabel() const { return lblWonDate_; }
+    QPlainTextEdit* NotesBox() const { return txtNotes_; }
     QPushButton* OpenPrizeButton() const { return cmdOpenPrize_; }
     QPushButton* OpenWinnerButton() const { return cmdOpenWinner_; }
     QPushButton* PrintLabelButton() const { return cmdPrintAddressLabel_; }
