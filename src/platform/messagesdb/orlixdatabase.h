@@ -9,6 +9,7 @@
 #include <QVector>
 
 #include "platform/messagesdb/prizelist.h"
+#include "platform/messagesdb/templatedraft.h"
 #include "platform/system/sqlitebackup.h"
 
 #include <functional>
@@ -50,6 +51,30 @@ struct StationDetails {
     QString CompanyNumber;
     QString VatNumber;
 };
+
+// The change counters of the kinds the database settings are made of (the station's details,
+// the folders, the templates) as read with them: a store of the settings writes only over the
+// version read. -1: not read.
+struct DatabaseSettingsVersion {
+    qint64 Station = -1;
+    qint64 Folders = -1;
+    qint64 Templates = -1;
+    bool operator==(const DatabaseSettingsVersion&) const = default;
+};
+
+// The database settings as the settings dialog shows and stores them: one set, read in one
+// transaction with its version. A template whose stored file name is not a bare name has none.
+struct DatabaseSettings {
+    StationDetails Station;
+    QVector<OrlixCategoryTree::Folder> Folders;
+    QVector<TemplateDraft::Template> Templates;
+    DatabaseSettingsVersion Version;
+};
+
+// What became of the database settings given to StoreDatabaseSettings: stored, not stored
+// because another computer changed them since they were read, or not stored for the reason
+// given.
+enum class SettingsStoreOutcome { Stored, ChangedElsewhere, Failed };
 
 // One line of a contact's history list: its key (a letter and a Reference) and the texts of
 // its columns in order.
@@ -219,6 +244,17 @@ public:
     bool StoreDatabaseSettings(const StationDetails& station,
                                const QVector<OrlixCategoryTree::Folder>& folders, QString* problem,
                                const TemplateDraft* templates = nullptr);
+    // The same store, only over the version the settings were read with: another computer's
+    // store since then is told (ChangedElsewhere) and nothing is written. version receives the
+    // stored settings' version, or the one found instead, which a store meant to replace that
+    // version then carries.
+    SettingsStoreOutcome StoreDatabaseSettings(const StationDetails& station,
+                                               const QVector<OrlixCategoryTree::Folder>& folders,
+                                               QString* problem, const TemplateDraft* templates,
+                                               DatabaseSettingsVersion& version);
+    // The settings as stored now, with their version, read in one transaction; false when the
+    // file could not be read.
+    bool ReadDatabaseSettings(DatabaseSettings& settings);
 
     // Templates by category ("PrintMessage", "PrintPrizeWinners"), in the chooser's order.
     QStringList GetTemplateList(const QString& category);
@@ -260,6 +296,12 @@ private:
     bool loadSettings();
     std::shared_ptr<OrlixPrize> makePrize();
     bool loadCategoryTree();
+    SettingsStoreOutcome storeDatabaseSettings(const StationDetails& station,
+                                               const QVector<OrlixCategoryTree::Folder>& folders,
+                                               QString* problem, const TemplateDraft* templates,
+                                               DatabaseSettingsVersion* version);
+    // The settings' version inside the caller's transaction.
+    bool readSettingsVersion(DatabaseSettingsVersion& version);
     // The kinds of a commit, here or elsewhere: what this object keeps of them is read again
     // before the kinds are announced; what cannot be read now is tried again at the next poll.
     void changed(quint32 kinds, bool elsewhere);
