@@ -7,6 +7,7 @@
 #include "core/dialogs/frmdatepicker.h"
 #include "core/printing/templateprinting.h"
 #include "core/program.h"
+#include "core/storequestions.h"
 #include "core/windows/windowopeners.h"
 #include "platform/directory/directorycontact.h"
 #include "platform/directory/kvdirectory.h"
@@ -507,14 +508,50 @@ bool frmPrize::SavePrize() {
     if (db == nullptr) {
         return false;
     }
-    bool ok = false;
-    db->StorePrize(*prize_, ok);
-    if (!ok) {
+    if (!store(*db)) {
         return false;
     }
     const auto same = prize_;
     LoadPrize(same);
     return true;
+}
+
+bool frmPrize::store(OrlixDatabase& db) {
+    const QString item = StoreQuestions::Named(QStringLiteral("Prize"), prize_->Title());
+    for (;;) {
+        qint64 current = 0;
+        switch (db.StorePrize(*prize_, &current)) {
+        case PrizeStoreOutcome::Stored:
+            return true;
+        case PrizeStoreOutcome::ChangedElsewhere:
+            switch (MsgBox(StoreQuestions::ChangedElsewhere(item), MsgIcon::Question,
+                           MsgButtons::YesNoCancel, 2, this)) {
+            case MsgResult::Yes:
+                // This version replaces the one read now; a change made after it asks again.
+                prize_->SetChangeCount(current);
+                continue;
+            case MsgResult::No:
+                if (const auto theirs = db.GetPrize(prize_->Reference())) {
+                    LoadPrize(theirs);
+                }
+                return false;
+            default:
+                return false;
+            }
+        case PrizeStoreOutcome::Gone:
+            if (MsgBox(StoreQuestions::DeletedElsewhere(item, QStringLiteral("Prize")),
+                       MsgIcon::Question, MsgButtons::YesNo, 1, this) != MsgResult::Yes) {
+                return false;
+            }
+            prize_->MakeNew();
+            continue;
+        case PrizeStoreOutcome::Failed:
+            MsgBox(StoreQuestions::CouldNotBeSaved(item, QString()), MsgIcon::Exclamation,
+                   MsgButtons::OK, 0, this);
+            return false;
+        }
+        return false;
+    }
 }
 
 void frmPrize::ShowHourRestrictions() {

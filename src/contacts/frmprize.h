@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class OrlixDatabase;
 class OrlixPrize;
 class PrizeWeekGrid;
 class QCheckBox;
@@ -89,6 +90,9 @@ private:
     void numberSuppliedChanged(const QString& text);
     void hoursSwitched(const PrizeHours::BlockSwitch& change);
     qint32 numberInBox() const;
+    // Stores the prize, asking what to do when another computer changed or deleted it since it
+    // was read; a failure is told. True when it was stored.
+    bool store(OrlixDatabase& db);
 
     std::shared_ptr<OrlixPrize> prize_;
     bool loading_ = false;

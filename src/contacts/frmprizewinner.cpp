@@ -5,6 +5,7 @@
 #include "core/dialogs/frmchoosecontact.h"
 #include "core/dialogs/frmdatepicker.h"
 #include "core/program.h"
+#include "core/storequestions.h"
 #include "core/windows/windowopeners.h"
 #include "platform/directory/contactfilter.h"
 #include "platform/directory/directorycontact.h"
@@ -545,23 +546,62 @@ bool frmPrizeWinner::SavePrizeWinner() {
     if (db == nullptr) {
         return false;
     }
-    bool ok = false;
-    PrizeWinnerRefusal why = PrizeWinnerRefusal::None;
-    db->StorePrizeWinner(*winner_, ok, &why);
-    if (!ok) {
-        // The prize may have changed on another computer since the prize window allowed
-        // the winner.
-        const char* refusal =
-            why == PrizeWinnerRefusal::ZeroSupplied     ? PrizeAllocation::kZeroSupplied
-            : why == PrizeWinnerRefusal::FullyAllocated ? PrizeAllocation::kFullyAllocated
-                                                        : nullptr;
-        if (refusal != nullptr) {
-            MsgBox(QString::fromUtf8(refusal), MsgIcon::Exclamation, MsgButtons::OK, 0, this);
-        }
+    if (!store(*db)) {
         return false;
     }
     LoadPrizeWinner(shown);
     return true;
+}
+
+bool frmPrizeWinner::store(OrlixDatabase& db) {
+    const QString item = QStringLiteral("This Prize Winner");
+    for (;;) {
+        bool ok = false;
+        PrizeWinnerRefusal why = PrizeWinnerRefusal::None;
+        qint64 current = 0;
+        db.StorePrizeWinner(*winner_, ok, &why, &current);
+        if (ok) {
+            return true;
+        }
+        switch (why) {
+        case PrizeWinnerRefusal::ChangedElsewhere:
+            switch (MsgBox(StoreQuestions::ChangedElsewhere(item), MsgIcon::Question,
+                           MsgButtons::YesNoCancel, 2, this)) {
+            case MsgResult::Yes:
+                // This version replaces the one read now; a change made after it asks again.
+                winner_->SetChangeCount(current);
+                continue;
+            case MsgResult::No:
+                if (const auto theirs = db.GetPrizeWinner(winner_->Reference())) {
+                    LoadPrizeWinner(theirs);
+                }
+                return false;
+            default:
+                return false;
+            }
+        case PrizeWinnerRefusal::Gone:
+            if (MsgBox(StoreQuestions::DeletedElsewhere(item, QStringLiteral("Prize Winner")),
+                       MsgIcon::Question, MsgButtons::YesNo, 1, this) != MsgResult::Yes) {
+                return false;
+            }
+            winner_->MakeNew();
+            continue;
+        // The prize may have changed on another computer since the prize window allowed the
+        // winner.
+        case PrizeWinnerRefusal::ZeroSupplied:
+            MsgBox(QString::fromUtf8(PrizeAllocation::kZeroSupplied), MsgIcon::Exclamation,
+                   MsgButtons::OK, 0, this);
+            return false;
+        case PrizeWinnerRefusal::FullyAllocated:
+            MsgBox(QString::fromUtf8(PrizeAllocation::kFullyAllocated), MsgIcon::Exclamation,
+                   MsgButtons::OK, 0, this);
+            return false;
+        default:
+            MsgBox(StoreQuestions::CouldNotBeSaved(item, QString()), MsgIcon::Exclamation,
+                   MsgButtons::OK, 0, this);
+            return false;
+        }
+    }
 }
 
 QString frmPrizeWinner::AddressLabelText(const DirectoryContact& contact) {

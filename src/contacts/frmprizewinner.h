@@ -10,6 +10,7 @@
 #include <memory>
 
 class DirectoryContact;
+class OrlixDatabase;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -57,6 +58,7 @@ public:
     QCheckBox* SentBox() const { return chkSent_; }
     QLabel* SentDateLabel() const { return lblSentDate_; }
     QLabel* WonDateLabel() const { return lblWonDate_; }
+    QPlainTextEdit* NotesBox() const { return txtNotes_; }
     QPushButton* OpenPrizeButton() const { return cmdOpenPrize_; }
     QPushButton* OpenWinnerButton() const { return cmdOpenWinner_; }
     QPushButton* PrintLabelButton() const { return cmdPrintAddressLabel_; }
@@ -79,6 +81,9 @@ private:
     void sentClicked();
     void setButtons(bool edited);
     bool quiet() const;
+    // Stores the winner, asking what to do when another computer changed or deleted it since
+    // it was read; a refusal is told. True when it was stored.
+    bool store(OrlixDatabase& db);
 
     std::shared_ptr<OrlixPrizeWinner> winner_;
     bool loading_ = false;

@@ -3,6 +3,7 @@
 #include "contacts/prizeweekgrid.h"
 #include "core/orlixcommon.h"
 #include "core/program.h"
+#include "core/storequestions.h"
 #include "core/windows/windowopeners.h"
 #include "core/windows/windowregistry.h"
 #include "platform/directory/directorycontact.h"
@@ -736,6 +737,202 @@ TEST_F(PrizeWindowTest, APatternOfOtherThanSevenDaysChangesNothing) {
         EXPECT_EQ(w->Prize()->HourRestrictions(1), before);
         EXPECT_FALSE(w->Prize()->Edited());
     }
+}
+
+// Two studio computers on one messages database. A's window is open on the prize "Tickets"
+// when B stores a new title for it, or deletes it; then A types into the title and presses OK.
+TEST_F(PrizeWindowTest, ASaveOverAnotherComputersChangeOrDeletionAsksFirst) {
+    const QString item = QStringLiteral("The Prize 'Tickets (A)'");
+    const QString changed = StoreQuestions::ChangedElsewhere(item);
+    const QString deleted = StoreQuestions::DeletedElsewhere(item, QStringLiteral("Prize"));
+    struct Case {
+        const char* name;
+        bool deletes;
+        // B stores its title once more while A's first question is open.
+        bool changesAgain;
+        std::vector<MsgResult> answers;
+        QStringList asked;
+        bool closed;
+        const char* storedTitle; // of the prize stored afterwards; nullptr: none
+        const char* shownTitle;  // in A's window when it stays open
+        bool shownEdited;
+    };
+    const Case cases[] = {
+        {"changed, Yes stores A's version",
+         false,
+         false,
+         {MsgResult::Yes},
+         {changed},
+         true,
+         "Tickets (A)",
+         nullptr,
+         false},
+        {"changed, No shows B's version",
+         false,
+         false,
+         {MsgResult::No},
+         {changed},
+         false,
+         "Tickets (B)",
+         "Tickets (B)",
+         false},
+        {"changed, Cancel keeps B's row and A's edits",
+         false,
+         false,
+         {MsgResult::Cancel},
+         {changed},
+         false,
+         "Tickets (B)",
+         "Tickets (A)",
+         true},
+        {"changed again while asked, Yes asks again",
+         false,
+         true,
+         {MsgResult::Yes, MsgResult::Yes},
+         {changed, changed},
+         true,
+         "Tickets (A)",
+         nullptr,
+         false},
+        {"deleted, Yes stores A's version anew",
+         true,
+         false,
+         {MsgResult::Yes},
+         {deleted},
+         true,
+         "Tickets (A)",
+         nullptr,
+         false},
+        {"deleted, No stores nothing and keeps A's edits",
+         true,
+         false,
+         {MsgResult::No},
+         {deleted},
+         false,
+         nullptr,
+         "Tickets (A)",
+         true},
+    };
+    OrlixDatabase b;
+    b.SetChangeWatch(0, 0);
+    ASSERT_EQ(b.OpenDatabase(folder_), 0);
+    const auto storeTitle = [&b](qint32 reference, const QString& title) {
+        auto theirs = b.GetPrize(reference);
+        ASSERT_NE(theirs, nullptr);
+        theirs->SetTitle(title);
+        EXPECT_EQ(b.StorePrize(*theirs), PrizeStoreOutcome::Stored);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint32 reference = storedPrize(2, 1)->Reference();
+        QPointer<frmPrize> w = open(db().GetPrize(reference));
+        w->show();
+
+        bool found = false;
+        if (c.deletes) {
+            b.DeletePrize(reference, found);
+            ASSERT_TRUE(found);
+        } else {
+            storeTitle(reference, QStringLiteral("Tickets (B)"));
+        }
+
+        w->TitleBox()->setFocus();
+        w->TitleBox()->end(false);
+        QTest::keyClicks(w->TitleBox(), QStringLiteral(" (A)"));
+        TestMessageBoxes().clear();
+        if (c.changesAgain) {
+            TestMessageBoxes().holdNext(
+                [&] { storeTitle(reference, QStringLiteral("Tickets (B2)")); },
+                [] { return true; });
+        }
+        for (MsgResult answer : c.answers) {
+            TestMessageBoxes().queue(answer);
+        }
+        w->OkButton()->click();
+        QStringList asked;
+        for (const MessageBoxRequest& box : TestMessageBoxes().shown()) {
+            asked << box.text;
+            EXPECT_EQ(box.buttons, c.deletes ? MsgButtons::YesNo : MsgButtons::YesNoCancel);
+            EXPECT_EQ(box.defaultButton, c.deletes ? 1 : 2) << "No, and Cancel, are the defaults";
+        }
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(w.isNull() || !w->isVisible(), c.closed);
+
+        std::vector<qint32> titled;
+        for (const PrizeListLine& line : db().ListPrizes()) {
+            if (line.Title.startsWith(QStringLiteral("Tickets ("))) {
+                titled.push_back(line.Reference);
+            }
+        }
+        if (c.storedTitle == nullptr) {
+            EXPECT_TRUE(titled.empty());
+        } else {
+            ASSERT_EQ(titled.size(), 1u);
+            const auto row = db().GetPrize(titled.front());
+            EXPECT_EQ(row->Title(), QString::fromUtf8(c.storedTitle));
+            EXPECT_EQ(row->Reference() != reference, c.deletes);
+            EXPECT_EQ(row->NumberSupplied(), 2);
+            // The deleted prize's winner went with it; the new prize has none.
+            EXPECT_EQ(row->NumberWinners(), c.deletes ? 0 : 1);
+            b.DeletePrize(row->Reference(), found);
+            ASSERT_TRUE(found);
+        }
+        if (!c.closed) {
+            ASSERT_FALSE(w.isNull());
+            EXPECT_EQ(w->TitleBox()->text(), QString::fromUtf8(c.shownTitle));
+            EXPECT_EQ(w->Prize()->Edited(), c.shownEdited);
+        }
+        if (!w.isNull()) {
+            delete w.data();
+        }
+    }
+}
+
+// The window's own stores follow the counter: Apply twice, then OK, never ask. A store that
+// fails says so and keeps the edits.
+TEST_F(PrizeWindowTest, ApplyAgainStoresWithoutAskingAndAFailureIsTold) {
+    QPointer<frmPrize> w = open(storedPrize(2, 0));
+    w->show();
+    for (const QString& title : {QStringLiteral("One"), QStringLiteral("Two")}) {
+        w->TitleBox()->selectAll();
+        QTest::keyClicks(w->TitleBox(), title);
+        w->ApplyButton()->click();
+        EXPECT_TRUE(TestMessageBoxes().shown().empty());
+        EXPECT_EQ(db().GetPrize(w->Prize()->Reference())->Title(), title);
+    }
+
+    w->TitleBox()->selectAll();
+    QTest::keyClicks(w->TitleBox(), QStringLiteral("Three"));
+    // Another program's trigger makes the file refuse every change of a prize.
+    const auto onFile = [this](const QString& sql) {
+        {
+            QSqlDatabase raw =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+            raw.setDatabaseName(folder_ + QStringLiteral("/") +
+                                QLatin1String(MessagesStorage::kFileName));
+            ASSERT_TRUE(raw.open());
+            QSqlQuery q(raw);
+            ASSERT_TRUE(q.exec(sql));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    };
+    onFile(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON prizes BEGIN"
+                          " SELECT RAISE(ABORT, 'refused'); END"));
+    w->OkButton()->click();
+    onFile(QStringLiteral("DROP TRIGGER refuse"));
+    ASSERT_EQ(TestMessageBoxes().shown().size(), 1u);
+    EXPECT_EQ(lastBox(), QStringLiteral("The Prize 'Three' could not be saved."));
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->TitleBox()->text(), QStringLiteral("Three"));
+    EXPECT_TRUE(w->Prize()->Edited());
+
+    TestMessageBoxes().clear();
+    const qint32 reference = w->Prize()->Reference();
+    w->OkButton()->click();
+    EXPECT_TRUE(TestMessageBoxes().shown().empty());
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
+    EXPECT_EQ(db().GetPrize(reference)->Title(), QStringLiteral("Three"));
 }
 
 } // namespace

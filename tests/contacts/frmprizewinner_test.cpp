@@ -5,6 +5,7 @@
 #include "core/dialogs/frmchoosecontact.h"
 #include "core/orlixcommon.h"
 #include "core/program.h"
+#include "core/storequestions.h"
 #include "core/windows/windowopeners.h"
 #include "core/windows/windowregistry.h"
 #include "platform/directory/contactstore.h"
@@ -36,6 +37,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -763,6 +765,173 @@ TEST_F(PrizeWinnerWindowTest, OverAWholeDirectoryTheWinnerFieldReadsWhatItShows)
         EXPECT_LE(model->PageReads(), pages + 1) << c.typed;
         if (c.winner != 0) {
             EXPECT_EQ(w->WinnerBox()->currentText(), QStringLiteral("Listener 1500 Wilson"));
+        }
+    }
+}
+
+// Two studio computers on one messages database. A's window is open on Cat's win when B stores
+// new notes for it, deletes it or deletes its prize; then A types notes and presses OK.
+TEST_F(PrizeWinnerWindowTest, ASaveOverAnotherComputersChangeOrDeletionAsksFirst) {
+    const QString item = QStringLiteral("This Prize Winner");
+    const QString changed = StoreQuestions::ChangedElsewhere(item);
+    const QString deleted = StoreQuestions::DeletedElsewhere(item, QStringLiteral("Prize Winner"));
+    const QString failed = QStringLiteral("This Prize Winner could not be saved.");
+    enum class Elsewhere { Changed, ChangedTwice, Deleted, PrizeDeleted };
+    struct Case {
+        const char* name;
+        Elsewhere elsewhere;
+        std::vector<MsgResult> answers;
+        QStringList told;
+        bool closed;
+        // The notes of the prize's one stored winner afterwards; nullptr: it has none.
+        const char* storedNotes;
+        const char* shownNotes; // in A's window when it stays open
+        bool shownEdited;
+    };
+    const char* const mine = "Collect at reception";
+    const char* const theirs = "Sent by courier";
+    const Case cases[] = {
+        {"changed, Yes stores A's version",
+         Elsewhere::Changed,
+         {MsgResult::Yes},
+         {changed},
+         true,
+         mine,
+         nullptr,
+         false},
+        {"changed, No shows B's version",
+         Elsewhere::Changed,
+         {MsgResult::No},
+         {changed},
+         false,
+         theirs,
+         theirs,
+         false},
+        {"changed, Cancel keeps B's row and A's edits",
+         Elsewhere::Changed,
+         {MsgResult::Cancel},
+         {changed},
+         false,
+         theirs,
+         mine,
+         true},
+        {"changed again while asked, Yes asks again",
+         Elsewhere::ChangedTwice,
+         {MsgResult::Yes, MsgResult::Yes},
+         {changed, changed},
+         true,
+         mine,
+         nullptr,
+         false},
+        {"deleted, Yes stores A's version anew",
+         Elsewhere::Deleted,
+         {MsgResult::Yes},
+         {deleted},
+         true,
+         mine,
+         nullptr,
+         false},
+        {"deleted, No stores nothing and keeps A's edits",
+         Elsewhere::Deleted,
+         {MsgResult::No},
+         {deleted},
+         false,
+         nullptr,
+         mine,
+         true},
+        {"its prize deleted, Yes cannot store it anew",
+         Elsewhere::PrizeDeleted,
+         {MsgResult::Yes},
+         {deleted, failed},
+         false,
+         nullptr,
+         mine,
+         true},
+    };
+    const qint32 cat = contact(QStringLiteral("Cat"));
+    OrlixDatabase b;
+    b.SetChangeWatch(0, 0);
+    ASSERT_EQ(b.OpenDatabase(folder_), 0);
+    const auto storeNotes = [&b](qint32 reference, const QString& notes) {
+        auto row = b.GetPrizeWinner(reference);
+        ASSERT_NE(row, nullptr);
+        row->SetNotes(notes);
+        bool ok = false;
+        b.StorePrizeWinner(*row, ok);
+        EXPECT_TRUE(ok);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prize_ = db().NewPrize();
+        prize_->SetTitle(QStringLiteral("Concert tickets"));
+        prize_->SetNumberSupplied(1);
+        bool ok = false;
+        db().StorePrize(*prize_, ok);
+        ASSERT_TRUE(ok);
+        const qint32 reference = stored(cat)->Reference();
+        QPointer<frmPrizeWinner> w = open(db().GetPrizeWinner(reference));
+        w->show();
+
+        bool found = false;
+        switch (c.elsewhere) {
+        case Elsewhere::Changed:
+        case Elsewhere::ChangedTwice:
+            storeNotes(reference, QString::fromUtf8(theirs));
+            break;
+        case Elsewhere::Deleted:
+            b.DeletePrizeWinner(reference, found);
+            ASSERT_TRUE(found);
+            break;
+        case Elsewhere::PrizeDeleted:
+            b.DeletePrize(prize_->Reference(), found);
+            ASSERT_TRUE(found);
+            break;
+        }
+
+        w->NotesBox()->setFocus();
+        QTest::keyClicks(w->NotesBox(), QString::fromUtf8(mine));
+        TestMessageBoxes().clear();
+        if (c.elsewhere == Elsewhere::ChangedTwice) {
+            TestMessageBoxes().holdNext(
+                [&] { storeNotes(reference, QStringLiteral("Sent by post")); },
+                [] { return true; });
+        }
+        for (MsgResult answer : c.answers) {
+            TestMessageBoxes().queue(answer);
+        }
+        w->OkButton()->click();
+        QStringList told;
+        for (const MessageBoxRequest& box : TestMessageBoxes().shown()) {
+            told << box.text;
+            if (box.text == changed) {
+                EXPECT_EQ(box.buttons, MsgButtons::YesNoCancel);
+                EXPECT_EQ(box.defaultButton, 2) << "Cancel is the default";
+            } else if (box.text == deleted) {
+                EXPECT_EQ(box.buttons, MsgButtons::YesNo);
+                EXPECT_EQ(box.defaultButton, 1) << "No is the default";
+            }
+        }
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(w.isNull() || !w->isVisible(), c.closed);
+
+        const auto prize = db().GetPrize(prize_->Reference());
+        if (c.storedNotes == nullptr) {
+            EXPECT_TRUE(prize == nullptr || prize->NumberWinners() == 0);
+        } else {
+            ASSERT_NE(prize, nullptr);
+            ASSERT_EQ(prize->NumberWinners(), 1);
+            EXPECT_EQ(prize->Winner(1)->Notes(), QString::fromUtf8(c.storedNotes));
+            EXPECT_EQ(prize->Winner(1)->WinnerReference(), cat);
+            EXPECT_EQ(prize->Winner(1)->Reference() != reference,
+                      c.elsewhere == Elsewhere::Deleted);
+        }
+        if (!c.closed) {
+            ASSERT_FALSE(w.isNull());
+            EXPECT_EQ(w->NotesBox()->toPlainText(), QString::fromUtf8(c.shownNotes));
+            EXPECT_EQ(w->PrizeWinner()->Edited(), c.shownEdited);
+        }
+        if (!w.isNull()) {
+            delete w.data();
         }
     }
 }

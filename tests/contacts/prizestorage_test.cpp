@@ -168,3 +168,66 @@ TEST_F(MessagesDbTest, RacingStudiosNeverAllocateMoreThanSupplied) {
         EXPECT_EQ(prize->NumberWinners(), kSupplied) << "prize " << reference;
     }
 }
+
+// Two studio computers on one file, each with its copy of a prize and of its winner: a copy
+// stores again and again over its own stores, a stale copy is told the row changed (with the
+// row's counter, which lets it replace that version) or went.
+TEST_F(MessagesDbTest, APrizeOrWinnerStoreWritesOnlyOverTheVersionItRead) {
+    open();
+    OrlixDatabase second;
+    second.SetChangeWatch(0, 0);
+    ASSERT_EQ(second.OpenDatabase(folder_, QString()), 0);
+    auto prize = storedPrize(*db_, 3);
+    ASSERT_NE(prize, nullptr);
+    bool ok = false;
+    ASSERT_EQ(addWinner(*db_, *prize, ok), PrizeWinnerRefusal::None);
+    auto mine = db_->GetPrize(prize->Reference());
+    auto theirs = second.GetPrize(prize->Reference());
+    auto myWinner = mine->Winner(1);
+    auto theirWinner = theirs->Winner(1);
+    ASSERT_NE(myWinner, nullptr);
+    ASSERT_NE(theirWinner, nullptr);
+
+    for (const char* title : {"One", "Two"}) {
+        mine->SetTitle(QString::fromUtf8(title));
+        EXPECT_EQ(db_->StorePrize(*mine), PrizeStoreOutcome::Stored) << title;
+        myWinner->SetNotes(QString::fromUtf8(title));
+        PrizeWinnerRefusal why = PrizeWinnerRefusal::Failed;
+        db_->StorePrizeWinner(*myWinner, ok, &why);
+        EXPECT_EQ(why, PrizeWinnerRefusal::None) << title;
+    }
+
+    theirs->SetTitle(QStringLiteral("Theirs"));
+    qint64 current = -1;
+    EXPECT_EQ(second.StorePrize(*theirs, &current), PrizeStoreOutcome::ChangedElsewhere);
+    EXPECT_EQ(current, mine->ChangeCount());
+    EXPECT_EQ(db_->GetPrize(prize->Reference())->Title(), QStringLiteral("Two"));
+    theirs->SetChangeCount(current);
+    EXPECT_EQ(second.StorePrize(*theirs), PrizeStoreOutcome::Stored);
+    EXPECT_EQ(db_->GetPrize(prize->Reference())->Title(), QStringLiteral("Theirs"));
+
+    theirWinner->SetNotes(QStringLiteral("Theirs"));
+    PrizeWinnerRefusal why = PrizeWinnerRefusal::None;
+    current = -1;
+    second.StorePrizeWinner(*theirWinner, ok, &why, &current);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(why, PrizeWinnerRefusal::ChangedElsewhere);
+    EXPECT_EQ(current, myWinner->ChangeCount());
+    EXPECT_EQ(db_->GetPrizeWinner(myWinner->Reference())->Notes(), QStringLiteral("Two"));
+
+    // A store that fails leaves the copy's counter as it was read.
+    const qint64 before = mine->ChangeCount();
+    EXPECT_EQ(db_->StorePrize(*mine), PrizeStoreOutcome::ChangedElsewhere);
+    EXPECT_EQ(mine->ChangeCount(), before);
+
+    bool deleted = false;
+    second.DeletePrize(prize->Reference(), deleted);
+    ASSERT_TRUE(deleted);
+    mine->SetChangeCount(theirs->ChangeCount());
+    EXPECT_EQ(db_->StorePrize(*mine), PrizeStoreOutcome::Gone);
+    EXPECT_EQ(mine->Reference(), prize->Reference());
+    db_->StorePrizeWinner(*myWinner, ok, &why);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(why, PrizeWinnerRefusal::Gone);
+    EXPECT_EQ(myWinner->Reference(), theirWinner->Reference());
+}

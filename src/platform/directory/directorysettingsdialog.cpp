@@ -1,9 +1,11 @@
 #include "platform/directory/directorysettingsdialog.h"
 
+#include "platform/directory/directorycontact.h"
 #include "platform/directory/directoryuserdialog.h"
 #include "platform/directory/kvdirectory.h"
 #include "platform/ui/dialogservice.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/savequestions.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -107,20 +109,64 @@ void DirectorySettingsDialog::onEdit() {
         Refresh();
         return;
     }
-    DialogInstance<DirectoryUserDialog> dialog(DirectoryUserDialog::Mode::EditUser, user.get(),
-                                               this);
-    if (RunDialog(*dialog.get()) != QDialog::Accepted || !dialog) {
-        return;
-    }
-    user->SetName(dialog->Name());
-    user->SetLoginName(dialog->LoginName());
-    user->SetDirectoryRights(dialog->DirectoryRights());
-    user->SetUserRights(dialog->UserRights());
-    QString refusal;
-    if (!directory_.SaveContact(reference, *user, &refusal)) {
-        tell(refusal, this);
+    // A save that does not store shows the editor again: with the edits, or with the other
+    // computer's version when the user chose to see it.
+    qint32 storedAs = reference;
+    for (;;) {
+        DialogInstance<DirectoryUserDialog> dialog(DirectoryUserDialog::Mode::EditUser, user.get(),
+                                                   this);
+        if (RunDialog(*dialog.get()) != QDialog::Accepted || !dialog) {
+            break;
+        }
+        user->SetName(dialog->Name());
+        user->SetLoginName(dialog->LoginName());
+        user->SetDirectoryRights(dialog->DirectoryRights());
+        user->SetUserRights(dialog->UserRights());
+        if (storeUser(storedAs, user)) {
+            Refresh();
+            SelectUser(user->Reference());
+            return;
+        }
     }
     Refresh();
+}
+
+bool DirectorySettingsDialog::storeUser(qint32& storedAs, std::shared_ptr<DirectoryContact>& user) {
+    const QString item = QStringLiteral("The User '%1'").arg(user->Name().trimmed());
+    for (;;) {
+        QString refusal;
+        qint64 current = 0;
+        switch (directory_.StoreContact(storedAs, user, &refusal, &current)) {
+        case KVDirectory::SaveOutcome::Stored:
+            return true;
+        case KVDirectory::SaveOutcome::ChangedElsewhere:
+            switch (MsgBox(SaveQuestions::ChangedElsewhere(item), MsgIcon::Question,
+                           MsgButtons::YesNoCancel, 2, this)) {
+            case MsgResult::Yes:
+                // This version replaces the one read now; a change made after it asks again.
+                user->SetChangeCount(current);
+                continue;
+            case MsgResult::No:
+                if (auto theirs = directory_.GetContact(storedAs, true, true)) {
+                    user = std::move(theirs);
+                }
+                return false;
+            default:
+                return false;
+            }
+        case KVDirectory::SaveOutcome::Gone:
+            if (MsgBox(SaveQuestions::DeletedElsewhere(item, QStringLiteral("Contact")),
+                       MsgIcon::Question, MsgButtons::YesNo, 1, this) != MsgResult::Yes) {
+                return false;
+            }
+            storedAs = 0; // stored anew, under the same rights as any new user
+            continue;
+        case KVDirectory::SaveOutcome::Refused:
+            tell(refusal, this);
+            return false;
+        }
+        return false;
+    }
 }
 
 void DirectorySettingsDialog::onRemove() {

@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+#include <memory>
+
+class DirectoryContact;
 class KVDirectory;
 class QListWidget;
 
@@ -25,6 +28,11 @@ private Q_SLOTS:
 
 private:
     qint32 selectedReference() const;
+    // Stores the edited user (storedAs 0: as a new one), asking what to do when another
+    // computer changed or removed the user since it was read; a refusal is told. False when
+    // nothing was stored: user is then what the editor shows again, the edits or, when the
+    // user chose to see it, the other computer's version; storedAs the reference to store as.
+    bool storeUser(qint32& storedAs, std::shared_ptr<DirectoryContact>& user);
 
     KVDirectory& directory_;
     QListWidget* lstUsers_ = nullptr;

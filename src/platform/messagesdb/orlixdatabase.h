@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include "platform/messagesdb/prizelist.h"
+#include "platform/messagesdb/templatedraft.h"
 #include "platform/system/sqlitebackup.h"
 
 #include <functional>
@@ -26,8 +27,21 @@ class TemplateDraft;
 class QWidget;
 
 // Why StorePrizeWinner did not store a winner: none supplied, every unit given away already,
-// the prize gone, or the storage failed.
-enum class PrizeWinnerRefusal { None, ZeroSupplied, FullyAllocated, PrizeMissing, Failed };
+// the prize gone, the stored winner changed or deleted on another computer since it was read,
+// or the storage failed.
+enum class PrizeWinnerRefusal {
+    None,
+    ZeroSupplied,
+    FullyAllocated,
+    PrizeMissing,
+    ChangedElsewhere,
+    Gone,
+    Failed
+};
+
+// What became of a prize given to StorePrize: stored, not stored because the stored prize was
+// changed or deleted on another computer since it was read, or not stored for another reason.
+enum class PrizeStoreOutcome { Stored, ChangedElsewhere, Gone, Failed };
 
 // The station's own details, shown by the template tags and used as the SMS sender.
 struct StationDetails {
@@ -38,6 +52,30 @@ struct StationDetails {
     QString CompanyNumber;
     QString VatNumber;
 };
+
+// The change counters of the kinds the database settings are made of (the station's details,
+// the folders, the templates) as read with them: a store of the settings writes only over the
+// version read. -1: not read.
+struct DatabaseSettingsVersion {
+    qint64 Station = -1;
+    qint64 Folders = -1;
+    qint64 Templates = -1;
+    bool operator==(const DatabaseSettingsVersion&) const = default;
+};
+
+// The database settings as the settings dialog shows and stores them: one set, read in one
+// transaction with its version. A template whose stored file name is not a bare name has none.
+struct DatabaseSettings {
+    StationDetails Station;
+    QVector<OrlixCategoryTree::Folder> Folders;
+    QVector<TemplateDraft::Template> Templates;
+    DatabaseSettingsVersion Version;
+};
+
+// What became of the database settings given to StoreDatabaseSettings: stored, not stored
+// because another computer changed them since they were read, or not stored for the reason
+// given.
+enum class SettingsStoreOutcome { Stored, ChangedElsewhere, Failed };
 
 // One line of a contact's history list: its key (a letter and a Reference) and the texts of
 // its columns in order.
@@ -164,13 +202,19 @@ public:
     // database cannot be read.
     QVector<PrizeListLine> ListPrizes();
     // The number supplied is never stored below the winners already stored: it is raised to
-    // their count, and the object takes the stored number.
+    // their count, and the object takes the stored number. A stored prize is written only over
+    // the version it was read from (its change counter), and the counter is raised in the row
+    // and the object; storedChangeCount receives the row's counter when it differed.
+    PrizeStoreOutcome StorePrize(OrlixPrize& prize, qint64* storedChangeCount = nullptr);
     void StorePrize(OrlixPrize& prize, bool& ok);
     // Removes the prize and who it is allocated to.
     void DeletePrize(qint32 reference, bool& ok);
     // A new winner beyond the stored number supplied is refused inside the storing
-    // transaction, so two studios allocating the last one at once cannot both have it.
-    void StorePrizeWinner(OrlixPrizeWinner& winner, bool& ok, PrizeWinnerRefusal* why = nullptr);
+    // transaction, so two studios allocating the last one at once cannot both have it. A stored
+    // winner is written only over the version it was read from, as a prize is;
+    // storedChangeCount receives the row's counter when it differed.
+    void StorePrizeWinner(OrlixPrizeWinner& winner, bool& ok, PrizeWinnerRefusal* why = nullptr,
+                          qint64* storedChangeCount = nullptr);
     void DeletePrizeWinner(qint32 reference, bool& ok);
     qint32 CountPrizesWon(qint32 contact);
     // Hour patterns kept for re-use under a name: the seven day texts, Monday first, joined by
@@ -213,6 +257,17 @@ public:
     bool StoreDatabaseSettings(const StationDetails& station,
                                const QVector<OrlixCategoryTree::Folder>& folders, QString* problem,
                                const TemplateDraft* templates = nullptr);
+    // The same store, only over the version the settings were read with: another computer's
+    // store since then is told (ChangedElsewhere) and nothing is written. version receives the
+    // stored settings' version, or the one found instead, which a store meant to replace that
+    // version then carries.
+    SettingsStoreOutcome StoreDatabaseSettings(const StationDetails& station,
+                                               const QVector<OrlixCategoryTree::Folder>& folders,
+                                               QString* problem, const TemplateDraft* templates,
+                                               DatabaseSettingsVersion& version);
+    // The settings as stored now, with their version, read in one transaction; false when the
+    // file could not be read.
+    bool ReadDatabaseSettings(DatabaseSettings& settings);
 
     // Templates by category ("PrintMessage", "PrintPrizeWinners"), in the chooser's order.
     QStringList GetTemplateList(const QString& category);
@@ -254,6 +309,12 @@ private:
     bool loadSettings();
     std::shared_ptr<OrlixPrize> makePrize();
     bool loadCategoryTree();
+    SettingsStoreOutcome storeDatabaseSettings(const StationDetails& station,
+                                               const QVector<OrlixCategoryTree::Folder>& folders,
+                                               QString* problem, const TemplateDraft* templates,
+                                               DatabaseSettingsVersion* version);
+    // The settings' version inside the caller's transaction.
+    bool readSettingsVersion(DatabaseSettingsVersion& version);
     // The kinds of a commit, here or elsewhere: what this object keeps of them is read again
     // before the kinds are announced; what cannot be read now is tried again at the next poll.
     void changed(quint32 kinds, bool elsewhere);

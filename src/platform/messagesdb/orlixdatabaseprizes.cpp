@@ -108,22 +108,34 @@ QVector<PrizeListLine> OrlixDatabase::ListPrizes() {
 }
 
 void OrlixDatabase::StorePrize(OrlixPrize& prize, bool& ok) {
-    ok = false;
+    ok = StorePrize(prize, nullptr) == PrizeStoreOutcome::Stored;
+}
+
+PrizeStoreOutcome OrlixDatabase::StorePrize(OrlixPrize& prize, qint64* storedChangeCount) {
     if (!ready("a prize was stored")) {
-        return;
+        return PrizeStoreOutcome::Failed;
     }
     const qint32 before = prize.reference_;
     const qint32 supplied = prize.numberSupplied_;
+    const qint64 count = prize.changeCount_;
     MessagesTransaction tx(*storage_);
-    if (!tx.Active() || !PrizeTable::StorePrize(*storage_, prize) || !tx.Commit()) {
+    PrizeStoreOutcome outcome = PrizeStoreOutcome::Failed;
+    if (tx.Active()) {
+        outcome = PrizeTable::StorePrize(*storage_, prize, storedChangeCount);
+        if (outcome == PrizeStoreOutcome::Stored && !tx.Commit()) {
+            outcome = PrizeStoreOutcome::Failed;
+        }
+    }
+    if (outcome != PrizeStoreOutcome::Stored) {
         prize.reference_ = before;
         prize.numberSupplied_ = supplied;
-        return;
+        prize.changeCount_ = count;
+        return outcome;
     }
     if (!prize.winnerLoader_) {
         prize.winnerLoader_ = makePrize()->winnerLoader_;
     }
-    ok = true;
+    return outcome;
 }
 
 void OrlixDatabase::DeletePrize(qint32 reference, bool& ok) {
@@ -137,7 +149,8 @@ void OrlixDatabase::DeletePrize(qint32 reference, bool& ok) {
         tx.Active() && PrizeTable::DeletePrize(*storage_, reference, found) && found && tx.Commit();
 }
 
-void OrlixDatabase::StorePrizeWinner(OrlixPrizeWinner& winner, bool& ok, PrizeWinnerRefusal* why) {
+void OrlixDatabase::StorePrizeWinner(OrlixPrizeWinner& winner, bool& ok, PrizeWinnerRefusal* why,
+                                     qint64* storedChangeCount) {
     ok = false;
     PrizeWinnerRefusal refusal = PrizeWinnerRefusal::Failed;
     const auto tell = qScopeGuard([&] {
@@ -149,16 +162,19 @@ void OrlixDatabase::StorePrizeWinner(OrlixPrizeWinner& winner, bool& ok, PrizeWi
         return;
     }
     const qint32 before = winner.reference_;
+    const qint64 count = winner.changeCount_;
     MessagesTransaction tx(*storage_);
     if (!tx.Active()) {
         return;
     }
     QString text;
-    if (!PrizeTable::StoreWinner(*storage_, winner, text, refusal) || !tx.Commit()) {
+    if (!PrizeTable::StoreWinner(*storage_, winner, text, refusal, storedChangeCount) ||
+        !tx.Commit()) {
         if (refusal == PrizeWinnerRefusal::None) {
             refusal = PrizeWinnerRefusal::Failed;
         }
         winner.reference_ = before;
+        winner.changeCount_ = count;
         PlatformLog(
             QStringLiteral("Messages database: a prize winner was not stored: %1")
                 .arg(text.isEmpty() ? QStringLiteral("the change could not be saved") : text));

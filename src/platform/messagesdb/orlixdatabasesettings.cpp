@@ -52,14 +52,108 @@ qint64 OrlixDatabase::CountFolderMessages(const QVector<qint32>& folders) {
     return q.value(0).toLongLong();
 }
 
+bool OrlixDatabase::readSettingsVersion(DatabaseSettingsVersion& version) {
+    QSqlQuery q =
+        storage_->Prepare(QStringLiteral("SELECT name, value FROM change_counters"
+                                         " WHERE name IN ('station', 'folders', 'templates')"));
+    if (!MessagesStorage::Exec(q, "reading the settings' change counters")) {
+        return false;
+    }
+    version = DatabaseSettingsVersion{};
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        const qint64 value = q.value(1).toLongLong();
+        if (name == QLatin1String("station")) {
+            version.Station = value;
+        } else if (name == QLatin1String("folders")) {
+            version.Folders = value;
+        } else {
+            version.Templates = value;
+        }
+    }
+    return true;
+}
+
+bool OrlixDatabase::ReadDatabaseSettings(DatabaseSettings& settings) {
+    if (!ready("the database settings were read")) {
+        return false;
+    }
+    // A transaction of reads only: one state of the file, the version with it.
+    MessagesTransaction tx(*storage_);
+    if (!tx.Active()) {
+        return false;
+    }
+    DatabaseSettings read;
+    bool ok = false;
+    const QHash<QString, QString> values = SettingsTable::ReadAll(*storage_, ok);
+    if (!ok || !readSettingsVersion(read.Version)) {
+        return false;
+    }
+    read.Station.Name = values.value(QStringLiteral("StationName"));
+    read.Station.Address = values.value(QStringLiteral("StationAddress"));
+    read.Station.PhoneNumber = values.value(QStringLiteral("StationPhoneNumber"));
+    read.Station.SmsPhoneNumber = values.value(QStringLiteral("StationSMSPhoneNumber"));
+    read.Station.CompanyNumber = values.value(QStringLiteral("StationCompanyNumber"));
+    read.Station.VatNumber = values.value(QStringLiteral("StationVATNumber"));
+    {
+        QSqlQuery q = storage_->Prepare(
+            QStringLiteral("SELECT reference, parent, name, position FROM folders"));
+        if (!MessagesStorage::Exec(q, "reading the folder tree")) {
+            return false;
+        }
+        while (q.next()) {
+            read.Folders.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(),
+                                    q.value(3).toInt()});
+        }
+    }
+    const QStringList categories = TemplateDraft::Categories();
+    QSqlQuery q = storage_->Prepare(
+        QStringLiteral("SELECT category, name, file_name FROM templates WHERE category IN (%1)"
+                       " ORDER BY category, position, reference")
+            .arg(placeholders(categories.size())));
+    for (const QString& c : categories) {
+        q.addBindValue(c);
+    }
+    if (!MessagesStorage::Exec(q, "reading the templates")) {
+        return false;
+    }
+    while (q.next()) {
+        QString file = q.value(2).toString();
+        // Only a bare name stays inside the templates folder.
+        if (file.contains(QLatin1Char('/')) || file.contains(QLatin1Char('\\')) ||
+            file == QLatin1String(".") || file == QLatin1String("..")) {
+            file.clear();
+        }
+        read.Templates.push_back({q.value(0).toString(), q.value(1).toString(), file});
+    }
+    if (!tx.Commit()) {
+        return false;
+    }
+    settings = std::move(read);
+    return true;
+}
+
 bool OrlixDatabase::StoreDatabaseSettings(const StationDetails& station,
                                           const QVector<OrlixCategoryTree::Folder>& folders,
                                           QString* problem, const TemplateDraft* templates) {
+    return storeDatabaseSettings(station, folders, problem, templates, nullptr) ==
+           SettingsStoreOutcome::Stored;
+}
+
+SettingsStoreOutcome OrlixDatabase::StoreDatabaseSettings(
+    const StationDetails& station, const QVector<OrlixCategoryTree::Folder>& folders,
+    QString* problem, const TemplateDraft* templates, DatabaseSettingsVersion& version) {
+    return storeDatabaseSettings(station, folders, problem, templates, &version);
+}
+
+SettingsStoreOutcome OrlixDatabase::storeDatabaseSettings(
+    const StationDetails& station, const QVector<OrlixCategoryTree::Folder>& folders,
+    QString* problem, const TemplateDraft* templates, DatabaseSettingsVersion* version) {
     const auto refuse = [problem](const QString& why) {
         if (problem) {
             *problem = why;
         }
-        return false;
+        return SettingsStoreOutcome::Failed;
     };
     if (!ready("the database settings were stored")) {
         return refuse(QStringLiteral("The messages database is not open."));
@@ -74,6 +168,18 @@ bool OrlixDatabase::StoreDatabaseSettings(const StationDetails& station,
     MessagesTransaction tx(*storage_);
     if (!tx.Active()) {
         return refuse(unwritten);
+    }
+    // Written over silently, another computer's settings stored since these were read would be
+    // lost.
+    if (version != nullptr) {
+        DatabaseSettingsVersion found;
+        if (!readSettingsVersion(found)) {
+            return refuse(unwritten);
+        }
+        if (!(found == *version)) {
+            *version = found;
+            return SettingsStoreOutcome::ChangedElsewhere;
+        }
     }
     const std::pair<const char*, QString> values[] = {
         {"StationName", station.Name.trimmed()},
@@ -205,10 +311,17 @@ bool OrlixDatabase::StoreDatabaseSettings(const StationDetails& station,
         }
     }
 
+    DatabaseSettingsVersion written;
+    if (version != nullptr && !readSettingsVersion(written)) {
+        return refuse(unwritten);
+    }
     // The commit announces the folders, the station and the templates, here and to the other
     // computers, once the tree and the texts are read again.
     if (!tx.Commit()) {
         return refuse(unwritten);
     }
-    return true;
+    if (version != nullptr) {
+        *version = written;
+    }
+    return SettingsStoreOutcome::Stored;
 }

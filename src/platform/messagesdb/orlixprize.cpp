@@ -111,6 +111,12 @@ void OrlixPrize::SetAddedByReference(qint32 v) {
     touch();
 }
 
+void OrlixPrize::MakeNew() {
+    reference_ = 0;
+    changeCount_ = 0;
+    winners_.clear();
+}
+
 bool OrlixPrize::LoadWinners() {
     if (reference_ <= 0) {
         winners_.clear();

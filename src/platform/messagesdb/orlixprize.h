@@ -28,6 +28,14 @@ public:
     qint32 Reference() const { return reference_; }
     bool Edited() const { return edited_; }
     void SetEdited(bool edited);
+    // The stored row's change counter as read with the prize: a store writes only over that
+    // version. Setting it (to the row's current one) lets the next store replace another
+    // computer's version; it edits nothing.
+    qint64 ChangeCount() const { return changeCount_; }
+    void SetChangeCount(qint64 count) { changeCount_ = count; }
+    // An unstored prize of the same details and no winners, which the next store adds anew:
+    // the stored one was deleted meanwhile, and its winners with it.
+    void MakeNew();
 
     QString Title() const { return title_; }
     void SetTitle(const QString& v);
@@ -77,6 +85,7 @@ private:
     void touch() { SetEdited(true); }
 
     qint32 reference_ = 0;
+    qint64 changeCount_ = 0;
     bool edited_ = false;
     QString title_;
     QString notes_;

@@ -15,6 +15,15 @@ public:
     qint32 PrizeReference() const { return prizeReference_; }
     bool Edited() const { return edited_; }
     void SetEdited(bool edited);
+    // The stored row's change counter as read with the winner: see OrlixPrize::ChangeCount.
+    qint64 ChangeCount() const { return changeCount_; }
+    void SetChangeCount(qint64 count) { changeCount_ = count; }
+    // An unstored winner of the same prize and details, which the next store adds anew (under
+    // the prize's allocation rules): the stored one was deleted meanwhile.
+    void MakeNew() {
+        reference_ = 0;
+        changeCount_ = 0;
+    }
 
     qint32 WinnerReference() const { return winnerReference_; }
     void SetWinnerReference(qint32 v);
@@ -43,6 +52,7 @@ private:
     void touch() { SetEdited(true); }
 
     qint32 reference_ = 0;
+    qint64 changeCount_ = 0;
     qint32 prizeReference_ = 0;
     bool edited_ = false;
     qint32 winnerReference_ = 0;

@@ -16,7 +16,24 @@ QVariant text(const QString& s) {
 
 const QString kWinnerColumns = QStringLiteral(
     "reference, prize, winner_reference, awarded_by_reference, sent_by_reference, notes,"
-    " notes_to_supplier, won_utc, sent_utc");
+    " notes_to_supplier, won_utc, sent_utc, change_count");
+
+// The stored counter of a row of table; found false when there is no such row.
+bool storedCount(MessagesStorage& storage, const QString& table, qint32 reference, qint64& count,
+                 bool& found, const char* what) {
+    found = false;
+    QSqlQuery q = storage.Prepare(
+        QStringLiteral("SELECT change_count FROM %1 WHERE reference = ?").arg(table));
+    q.addBindValue(reference);
+    if (!MessagesStorage::Exec(q, what)) {
+        return false;
+    }
+    if (q.next()) {
+        found = true;
+        count = q.value(0).toLongLong();
+    }
+    return true;
+}
 } // namespace
 
 bool PrizeTable::ReadPrize(MessagesStorage& storage, qint32 reference, OrlixPrize& prize,
@@ -25,7 +42,7 @@ bool PrizeTable::ReadPrize(MessagesStorage& storage, qint32 reference, OrlixPriz
     QSqlQuery q = storage.Prepare(QStringLiteral(
         "SELECT title, notes, notes_to_supplier, script, start_utc, end_utc, added_utc,"
         " hours_1, hours_2, hours_3, hours_4, hours_5, hours_6, hours_7, number_supplied,"
-        " supplier_reference, added_by_reference FROM prizes WHERE reference = ?"));
+        " supplier_reference, added_by_reference, change_count FROM prizes WHERE reference = ?"));
     q.addBindValue(reference);
     if (!MessagesStorage::Exec(q, "reading a prize")) {
         return false;
@@ -48,19 +65,38 @@ bool PrizeTable::ReadPrize(MessagesStorage& storage, qint32 reference, OrlixPriz
     prize.numberSupplied_ = q.value(14).toInt();
     prize.supplierReference_ = q.value(15).toInt();
     prize.addedByReference_ = q.value(16).toInt();
+    prize.changeCount_ = q.value(17).toLongLong();
     return true;
 }
 
-bool PrizeTable::StorePrize(MessagesStorage& storage, OrlixPrize& prize) {
+PrizeStoreOutcome PrizeTable::StorePrize(MessagesStorage& storage, OrlixPrize& prize,
+                                         qint64* storedChangeCount) {
     const bool insert = prize.reference_ <= 0;
     if (!insert) {
+        // Written over silently, another computer's save since this prize was read would be
+        // lost.
+        qint64 stored = 0;
+        bool found = false;
+        if (!storedCount(storage, QStringLiteral("prizes"), prize.reference_, stored, found,
+                         "reading a prize's change counter")) {
+            return PrizeStoreOutcome::Failed;
+        }
+        if (!found) {
+            return PrizeStoreOutcome::Gone;
+        }
+        if (stored != prize.changeCount_) {
+            if (storedChangeCount != nullptr) {
+                *storedChangeCount = stored;
+            }
+            return PrizeStoreOutcome::ChangedElsewhere;
+        }
         // Another studio may have allocated more since this prize was read: the number
         // supplied never falls below what has been given away.
         QSqlQuery won =
             storage.Prepare(QStringLiteral("SELECT COUNT(*) FROM prize_winners WHERE prize = ?"));
         won.addBindValue(prize.reference_);
         if (!MessagesStorage::Exec(won, "counting a prize's winners") || !won.next()) {
-            return false;
+            return PrizeStoreOutcome::Failed;
         }
         const qint32 count = won.value(0).toInt();
         if (prize.numberSupplied_ < count) {
@@ -77,8 +113,9 @@ bool PrizeTable::StorePrize(MessagesStorage& storage, OrlixPrize& prize) {
                                 " script = ?, start_utc = ?, end_utc = ?, added_utc = ?,"
                                 " hours_1 = ?, hours_2 = ?, hours_3 = ?, hours_4 = ?, hours_5 = ?,"
                                 " hours_6 = ?, hours_7 = ?, number_supplied = ?,"
-                                " supplier_reference = ?, added_by_reference = ?"
-                                " WHERE reference = ?"));
+                                " supplier_reference = ?, added_by_reference = ?,"
+                                " change_count = change_count + 1"
+                                " WHERE reference = ? AND change_count = ?"));
     q.addBindValue(text(prize.title_));
     q.addBindValue(text(prize.notes_));
     q.addBindValue(text(prize.notesToSupplier_));
@@ -94,19 +131,25 @@ bool PrizeTable::StorePrize(MessagesStorage& storage, OrlixPrize& prize) {
     q.addBindValue(prize.addedByReference_);
     if (!insert) {
         q.addBindValue(prize.reference_);
+        q.addBindValue(prize.changeCount_);
     }
     if (!MessagesStorage::Exec(q, "storing a prize")) {
-        return false;
+        return PrizeStoreOutcome::Failed;
     }
     if (insert) {
         const qint64 reference = q.lastInsertId().toLongLong();
         if (reference <= 0 || reference > 0x7FFFFFFF) {
-            return false;
+            return PrizeStoreOutcome::Failed;
         }
         prize.reference_ = static_cast<qint32>(reference);
-        return true;
+        prize.changeCount_ = 0;
+        return PrizeStoreOutcome::Stored;
     }
-    return q.numRowsAffected() == 1;
+    if (q.numRowsAffected() != 1) {
+        return PrizeStoreOutcome::Failed;
+    }
+    ++prize.changeCount_;
+    return PrizeStoreOutcome::Stored;
 }
 
 bool PrizeTable::DeletePrize(MessagesStorage& storage, qint32 reference, bool& found) {
@@ -148,6 +191,7 @@ bool PrizeTable::ReadWinners(MessagesStorage& storage, qint32 prize,
         w->notesToSupplier_ = q.value(6).toString();
         w->wonDate_ = StoredDates::FromStored(q.value(7));
         w->sentDate_ = StoredDates::FromStored(q.value(8));
+        w->changeCount_ = q.value(9).toLongLong();
         out.push_back(std::move(w));
     }
     return true;
@@ -174,9 +218,32 @@ std::shared_ptr<OrlixPrizeWinner> PrizeTable::ReadWinner(MessagesStorage& storag
 }
 
 bool PrizeTable::StoreWinner(MessagesStorage& storage, OrlixPrizeWinner& winner, QString& why,
-                             PrizeWinnerRefusal& refusal) {
+                             PrizeWinnerRefusal& refusal, qint64* storedChangeCount) {
     refusal = PrizeWinnerRefusal::Failed;
     const bool insert = winner.reference_ <= 0;
+    if (!insert) {
+        qint64 stored = 0;
+        bool found = false;
+        if (!storedCount(storage, QStringLiteral("prize_winners"), winner.reference_, stored, found,
+                         "reading a prize winner's change counter")) {
+            why = QStringLiteral("the winner could not be read");
+            return false;
+        }
+        if (!found) {
+            refusal = PrizeWinnerRefusal::Gone;
+            why = QStringLiteral("winner %1 is no longer stored").arg(winner.reference_);
+            return false;
+        }
+        if (stored != winner.changeCount_) {
+            if (storedChangeCount != nullptr) {
+                *storedChangeCount = stored;
+            }
+            refusal = PrizeWinnerRefusal::ChangedElsewhere;
+            why = QStringLiteral("winner %1 was changed elsewhere since it was read")
+                      .arg(winner.reference_);
+            return false;
+        }
+    }
     if (insert) {
         QSqlQuery cap = storage.Prepare(QStringLiteral(
             "SELECT p.number_supplied, (SELECT COUNT(*) FROM prize_winners w WHERE w.prize ="
@@ -213,8 +280,9 @@ bool PrizeTable::StoreWinner(MessagesStorage& storage, OrlixPrizeWinner& winner,
                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
                : QStringLiteral("UPDATE prize_winners SET prize = ?, winner_reference = ?,"
                                 " awarded_by_reference = ?, sent_by_reference = ?, notes = ?,"
-                                " notes_to_supplier = ?, won_utc = ?, sent_utc = ?"
-                                " WHERE reference = ?"));
+                                " notes_to_supplier = ?, won_utc = ?, sent_utc = ?,"
+                                " change_count = change_count + 1"
+                                " WHERE reference = ? AND change_count = ?"));
     q.addBindValue(winner.prizeReference_);
     q.addBindValue(winner.winnerReference_);
     q.addBindValue(winner.awardedByReference_);
@@ -225,6 +293,7 @@ bool PrizeTable::StoreWinner(MessagesStorage& storage, OrlixPrizeWinner& winner,
     q.addBindValue(StoredDates::ToStored(winner.sentDate_));
     if (!insert) {
         q.addBindValue(winner.reference_);
+        q.addBindValue(winner.changeCount_);
     }
     if (!MessagesStorage::Exec(q, "storing a prize winner")) {
         why = QStringLiteral("the winner could not be written");
@@ -236,13 +305,15 @@ bool PrizeTable::StoreWinner(MessagesStorage& storage, OrlixPrizeWinner& winner,
             return false;
         }
         winner.reference_ = static_cast<qint32>(reference);
+        winner.changeCount_ = 0;
         refusal = PrizeWinnerRefusal::None;
         return true;
     }
     if (q.numRowsAffected() != 1) {
-        why = QStringLiteral("winner %1 is no longer stored").arg(winner.reference_);
+        why = QStringLiteral("winner %1 could not be written").arg(winner.reference_);
         return false;
     }
+    ++winner.changeCount_;
     refusal = PrizeWinnerRefusal::None;
     return true;
 }

@@ -3,6 +3,7 @@
 #include "platform/directory/directorylogindialog.h"
 #include "platform/directory/directorysettingsdialog.h"
 #include "platform/directory/directoryuserdialog.h"
+#include "platform/ui/savequestions.h"
 #include "support/scripteddialogs.h"
 #include "support/scriptedmessageboxes.h"
 
@@ -10,8 +11,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include <functional>
+#include <vector>
 
 namespace {
 void type(QDialog& d, const char* field, const QString& text) {
@@ -258,5 +261,154 @@ TEST_F(DialogsTest, FirstUserMadeElsewhereMeanwhileTurnsTheDialogIntoALogin) {
     EXPECT_EQ(directory->CurrentUser()->LoginName(), QStringLiteral("other"));
     EXPECT_EQ(directory->UserCount(), 1);
     EXPECT_EQ(boxTexts(), (QStringList{"The directory already has users: please log in"}));
+}
+} // namespace
+
+namespace {
+// Two studio computers on one directory file. A's user editor is open on "User pres" when B
+// renames the user, or removes it; then A types a new name and presses OK. A save that does not
+// store shows the editor again: with A's edits, or with B's version when A chose to see it.
+TEST_F(DialogsTest, AUserSavedOverAnotherComputersChangeOrRemovalAsksFirst) {
+    const QString item = QStringLiteral("The User 'Presenter A'");
+    const QString changed = SaveQuestions::ChangedElsewhere(item);
+    const QString deleted = SaveQuestions::DeletedElsewhere(item, QStringLiteral("Contact"));
+    struct Case {
+        const char* name;
+        bool removes;
+        bool changesAgain; // B renames once more while A's first question is open
+        std::vector<MsgResult> answers;
+        QStringList asked;
+        const char* storedName; // of the user with login "pres" afterwards; nullptr: none
+        const char* shownAgain; // in the editor shown again; nullptr: not shown again
+    };
+    const Case cases[] = {
+        {"changed, Yes stores A's version",
+         false,
+         false,
+         {MsgResult::Yes},
+         {changed},
+         "Presenter A",
+         nullptr},
+        {"changed, No shows B's version",
+         false,
+         false,
+         {MsgResult::No},
+         {changed},
+         "Presenter B",
+         "Presenter B"},
+        {"changed, Cancel keeps B's row and A's edits",
+         false,
+         false,
+         {MsgResult::Cancel},
+         {changed},
+         "Presenter B",
+         "Presenter A"},
+        {"changed again while asked, Yes asks again",
+         false,
+         true,
+         {MsgResult::Yes, MsgResult::Yes},
+         {changed, changed},
+         "Presenter A",
+         nullptr},
+        {"removed, Yes stores A's version anew",
+         true,
+         false,
+         {MsgResult::Yes},
+         {deleted},
+         "Presenter A",
+         nullptr},
+        {"removed, No stores nothing and keeps A's edits",
+         true,
+         false,
+         {MsgResult::No},
+         {deleted},
+         nullptr,
+         "Presenter A"},
+    };
+    directory->SetChangeWatch(0, 0);
+    ensureAdmin();
+    loginAs(admin);
+    KVDirectory b;
+    b.SetChangeWatch(0, 0);
+    bool failed = true;
+    b.Open(directory->FilePath(), false, failed);
+    ASSERT_FALSE(failed);
+    bool ok = false;
+    b.LoginContact(b.GetContactByLoginName(QStringLiteral("admin")), 1,
+                   QStringLiteral("Kestova Orlix v1"), ok);
+    ASSERT_TRUE(ok);
+    const auto renameElsewhere = [&b](qint32 reference, const QString& name) {
+        auto theirs = b.GetContact(reference, true, true);
+        ASSERT_NE(theirs, nullptr);
+        theirs->SetName(name);
+        QString refusal;
+        ASSERT_TRUE(b.SaveContact(reference, *theirs, &refusal)) << refusal.toStdString();
+    };
+    // The editor of each case: the first one edits, any shown again is looked at and closed
+    // unsaved.
+    const Case* current = nullptr;
+    qint32 reference = 0;
+    int editors = 0;
+    QString shownAgain;
+    TestDialogs().answerEvery<DirectoryUserDialog>([&](DirectoryUserDialog& d) {
+        auto* name = d.findChild<QLineEdit*>(QStringLiteral("txtName"));
+        ASSERT_NE(name, nullptr);
+        if (editors++ > 0) {
+            shownAgain = name->text();
+            d.reject();
+            return;
+        }
+        if (current->removes) {
+            QString refusal;
+            ASSERT_TRUE(b.RemoveContact(reference, &refusal)) << refusal.toStdString();
+        } else {
+            renameElsewhere(reference, QStringLiteral("Presenter B"));
+        }
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("Presenter A"));
+        if (current->changesAgain) {
+            TestMessageBoxes().holdNext(
+                [&] { renameElsewhere(reference, QStringLiteral("Presenter B2")); },
+                [] { return true; });
+        }
+        for (MsgResult answer : current->answers) {
+            TestMessageBoxes().queue(answer);
+        }
+        click(d, "cmdOK");
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        current = &c;
+        reference = addUser(QStringLiteral("pres"), 0, 0)->Reference();
+        editors = 0;
+        shownAgain.clear();
+        TestMessageBoxes().clear();
+        script({[&](QDialog& d) {
+            ASSERT_TRUE(dynamic_cast<DirectorySettingsDialog&>(d).SelectUser(reference));
+            click(d, "cmdEdit");
+            click(d, "cmdClose");
+        }});
+        directory->ShowSettings();
+
+        QStringList asked;
+        for (const MessageBoxRequest& box : TestMessageBoxes().shown()) {
+            asked << box.text;
+            EXPECT_EQ(box.buttons, c.removes ? MsgButtons::YesNo : MsgButtons::YesNoCancel);
+            EXPECT_EQ(box.defaultButton, c.removes ? 1 : 2) << "No, and Cancel, are the defaults";
+        }
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(shownAgain,
+                  c.shownAgain == nullptr ? QString() : QString::fromUtf8(c.shownAgain));
+        const auto row = directory->GetContactByLoginName(QStringLiteral("pres"));
+        if (c.storedName == nullptr) {
+            EXPECT_EQ(row, nullptr);
+        } else {
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->Name(), QString::fromUtf8(c.storedName));
+            EXPECT_EQ(row->Reference() != reference, c.removes);
+            QString refusal;
+            ASSERT_TRUE(b.RemoveContact(row->Reference(), &refusal)) << refusal.toStdString();
+        }
+    }
 }
 } // namespace

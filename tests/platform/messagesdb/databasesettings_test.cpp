@@ -7,6 +7,7 @@
 #include "platform/messagesdb/templatedraft.h"
 #include "platform/system/desktopopener.h"
 #include "platform/system/registrystore.h"
+#include "platform/ui/savequestions.h"
 #include "support/readonlyfolder.h"
 #include "support/scriptedcommondialogs.h"
 #include "support/scripteddialogs.h"
@@ -23,6 +24,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -373,6 +375,169 @@ TEST_F(DatabaseSettingsTest, AStoreThatFailsKeepsTheDialogAndItsEntries) {
                              "nothing was stored."));
     EXPECT_EQ(db_->StationName(), QString());
     EXPECT_TRUE(db_->CategoryTree()->Exists(5));
+}
+
+// Two studio computers on one messages database. B stores its station name or renames a folder
+// while A's dialog is open (or before A opens it, unnoticed by A's object); then A types its
+// station name and presses OK.
+TEST_F(DatabaseSettingsTest, OkOverAnotherComputersSettingsAsksFirst) {
+    const QString asked = SaveQuestions::SettingsChangedElsewhere();
+    enum class Elsewhere { BeforeOpening, Station, StationTwice, Folder };
+    struct Case {
+        const char* name;
+        Elsewhere elsewhere;
+        std::vector<MsgResult> answers;
+        int questions;
+        bool accepted;
+        const char* storedName;  // the station name stored afterwards
+        const char* storedInbox; // the name of folder 3 stored afterwards
+        const char* shownName;   // in A's dialog when it stays open
+    };
+    const Case cases[] = {
+        {"changed before opening, shown and stored without a question",
+         Elsewhere::BeforeOpening,
+         {},
+         0,
+         true,
+         "Radio B Radio A",
+         "Inbox",
+         nullptr},
+        {"station changed, Yes stores A's",
+         Elsewhere::Station,
+         {MsgResult::Yes},
+         1,
+         true,
+         "Radio A",
+         "Inbox",
+         nullptr},
+        {"station changed, No shows B's",
+         Elsewhere::Station,
+         {MsgResult::No},
+         1,
+         false,
+         "Radio B",
+         "Inbox",
+         "Radio B"},
+        {"station changed, Cancel keeps B's and A's entries",
+         Elsewhere::Station,
+         {MsgResult::Cancel},
+         1,
+         false,
+         "Radio B",
+         "Inbox",
+         "Radio A"},
+        {"changed again while asked, Yes asks again",
+         Elsewhere::StationTwice,
+         {MsgResult::Yes, MsgResult::Yes},
+         2,
+         true,
+         "Radio A",
+         "Inbox",
+         nullptr},
+        {"a folder renamed, Cancel keeps B's",
+         Elsewhere::Folder,
+         {MsgResult::Cancel},
+         1,
+         false,
+         "",
+         "Received",
+         "Radio A"},
+        {"a folder renamed, Yes stores A's whole set",
+         Elsewhere::Folder,
+         {MsgResult::Yes},
+         1,
+         true,
+         "Radio A",
+         "Inbox",
+         nullptr},
+    };
+    OrlixDatabase b;
+    b.SetChangeWatch(0, 0);
+    ASSERT_EQ(b.OpenDatabase(folder_, QString()), 0);
+    const auto stationName = [&b](const QString& name) {
+        bool ok = false;
+        b.SetStationDetails({name, {}, {}, {}, {}, {}}, ok);
+        ASSERT_TRUE(ok);
+    };
+    const auto renameInbox = [&b](const QString& name) {
+        b.CheckForChanges();
+        QVector<OrlixCategoryTree::Folder> folders = b.CategoryTree()->Folders();
+        for (auto& f : folders) {
+            if (f.Reference == 3) {
+                f.Name = name;
+            }
+        }
+        StationDetails station;
+        station.Name = b.StationName();
+        QString problem;
+        ASSERT_TRUE(b.StoreDatabaseSettings(station, folders, &problem)) << problem.toStdString();
+    };
+    const auto stored = [this] {
+        OrlixDatabase reader;
+        reader.SetChangeWatch(0, 0);
+        EXPECT_EQ(reader.OpenDatabase(folder_, QString()), 0);
+        return std::make_pair(reader.StationName(), reader.CategoryTree()->FolderName(3));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stationName(QString());
+        renameInbox(QStringLiteral("Inbox"));
+        db_->CheckForChanges();
+        if (c.elsewhere == Elsewhere::BeforeOpening) {
+            stationName(QStringLiteral("Radio B"));
+        }
+        TestMessageBoxes().clear();
+        bool accepted = false;
+        QString shown;
+        run([&](QDialog& d) {
+            auto* name = find<QLineEdit>(d, "txtStationName");
+            switch (c.elsewhere) {
+            case Elsewhere::BeforeOpening:
+                break;
+            case Elsewhere::Station:
+            case Elsewhere::StationTwice:
+                stationName(QStringLiteral("Radio B"));
+                break;
+            case Elsewhere::Folder:
+                renameInbox(QStringLiteral("Received"));
+                break;
+            }
+            name->setFocus();
+            name->end(false);
+            if (!name->text().isEmpty()) {
+                QTest::keyClick(name, Qt::Key_Space);
+            }
+            QTest::keyClicks(name, QStringLiteral("Radio A"));
+            if (c.elsewhere == Elsewhere::StationTwice) {
+                TestMessageBoxes().holdNext([&] { stationName(QStringLiteral("Radio B2")); },
+                                            [] { return true; });
+            }
+            for (MsgResult answer : c.answers) {
+                TestMessageBoxes().queue(answer);
+            }
+            click(d, "cmdOK");
+            accepted = d.result() == QDialog::Accepted;
+            shown = name->text();
+            if (!accepted) {
+                click(d, "cmdCancel");
+            }
+        });
+        int questions = 0;
+        for (const MessageBoxRequest& box : TestMessageBoxes().shown()) {
+            EXPECT_EQ(box.text, asked);
+            EXPECT_EQ(box.buttons, MsgButtons::YesNoCancel);
+            EXPECT_EQ(box.defaultButton, 2) << "Cancel is the default";
+            ++questions;
+        }
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_EQ(accepted, c.accepted);
+        const auto [storedName, storedInbox] = stored();
+        EXPECT_EQ(storedName, QString::fromUtf8(c.storedName));
+        EXPECT_EQ(storedInbox, QString::fromUtf8(c.storedInbox));
+        if (!c.accepted) {
+            EXPECT_EQ(shown, QString::fromUtf8(c.shownName));
+        }
+    }
 }
 
 TEST_F(DatabaseSettingsTest, NothingIsShownWithoutAnOpenDatabase) {

@@ -6,6 +6,7 @@
 #include "platform/system/platformlog.h"
 #include "platform/ui/commondialogs.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/savequestions.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -29,20 +30,8 @@ template <typename W> W* named(W* widget, const char* name) {
     return widget;
 }
 
-QVector<OrlixCategoryTree::Folder> storedFolders(const OrlixDatabase& database) {
-    const auto tree = database.CategoryTree();
-    return tree ? tree->Folders() : QVector<OrlixCategoryTree::Folder>{};
-}
-
 // The stored templates of the program's categories and the files of the templates folder.
-TemplateDraft storedTemplates(OrlixDatabase& database) {
-    QVector<TemplateDraft::Template> templates;
-    for (const QString& category : TemplateDraft::Categories()) {
-        for (const QString& name : database.GetTemplateList(category)) {
-            templates.push_back(
-                {category, name, QFileInfo(database.GetTemplatePath(category, name)).fileName()});
-        }
-    }
+TemplateDraft storedTemplates(OrlixDatabase& database, QVector<TemplateDraft::Template> templates) {
     const QString folder = database.TemplatesPath();
     QStringList files;
     if (!folder.isEmpty()) {
@@ -68,16 +57,42 @@ template <typename F> void guarded(const char* what, F&& action) {
 }
 } // namespace
 
+DatabaseSettings DatabaseSettingsDialog::readSettings(OrlixDatabase& database) {
+    DatabaseSettings settings;
+    if (database.ReadDatabaseSettings(settings)) {
+        return settings;
+    }
+    PlatformLog(QStringLiteral("Database settings: the settings could not be read from the file; "
+                               "the dialog shows those read before"));
+    settings.Station = {database.StationName(),          database.StationAddress(),
+                        database.StationPhoneNumber(),   database.StationSMSPhoneNumber(),
+                        database.StationCompanyNumber(), database.StationVATNumber()};
+    if (const auto tree = database.CategoryTree()) {
+        settings.Folders = tree->Folders();
+    }
+    for (const QString& category : TemplateDraft::Categories()) {
+        for (const QString& name : database.GetTemplateList(category)) {
+            settings.Templates.push_back(
+                {category, name, QFileInfo(database.GetTemplatePath(category, name)).fileName()});
+        }
+    }
+    return settings;
+}
+
 DatabaseSettingsDialog::DatabaseSettingsDialog(OrlixDatabase& database, QWidget* owner)
-    : QDialog(owner), database_(database), draft_(storedFolders(database)),
-      templates_(storedTemplates(database)) {
+    : DatabaseSettingsDialog(database, readSettings(database), owner) {}
+
+DatabaseSettingsDialog::DatabaseSettingsDialog(OrlixDatabase& database,
+                                               const DatabaseSettings& settings, QWidget* owner)
+    : QDialog(owner), database_(database), version_(settings.Version), draft_(settings.Folders),
+      templates_(storedTemplates(database, settings.Templates)) {
     setObjectName(QStringLiteral("frmDatabaseSettings"));
     setWindowTitle(QStringLiteral("Orlix Database Settings"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     tabs_ = named(new QTabWidget, "tbsSettings");
     layout->addWidget(tabs_);
-    tabs_->addTab(buildStation(), QStringLiteral("Station"));
+    tabs_->addTab(buildStation(settings.Station), QStringLiteral("Station"));
     tabs_->addTab(buildFolders(), QStringLiteral("Folders"));
     tabs_->addTab(buildTemplates(), QStringLiteral("Templates"));
 
@@ -93,7 +108,21 @@ DatabaseSettingsDialog::DatabaseSettingsDialog(OrlixDatabase& database, QWidget*
     tabs_->setCurrentIndex(StationTab);
 }
 
-QWidget* DatabaseSettingsDialog::buildStation() {
+void DatabaseSettingsDialog::showSettings(const DatabaseSettings& settings) {
+    version_ = settings.Version;
+    txtStationName_->setText(settings.Station.Name);
+    txtStationAddress_->setPlainText(settings.Station.Address);
+    txtStationPhone_->setText(settings.Station.PhoneNumber);
+    txtStationSmsPhone_->setText(settings.Station.SmsPhoneNumber);
+    txtStationCompany_->setText(settings.Station.CompanyNumber);
+    txtStationVat_->setText(settings.Station.VatNumber);
+    draft_ = FolderDraft(settings.Folders);
+    fillFolders(OrlixCategoryTree::kTopLevel);
+    templates_ = storedTemplates(database_, settings.Templates);
+    fillTemplates(QString());
+}
+
+QWidget* DatabaseSettingsDialog::buildStation(const StationDetails& station) {
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
     const auto line = [&](const char* name, const QString& caption, const QString& value) {
@@ -101,22 +130,20 @@ QWidget* DatabaseSettingsDialog::buildStation() {
         form->addRow(caption, box);
         return box;
     };
-    txtStationName_ =
-        line("txtStationName", QStringLiteral("Station &Name:"), database_.StationName());
-    txtStationAddress_ = named(new QPlainTextEdit(database_.StationAddress()), "txtStationAddress");
+    txtStationName_ = line("txtStationName", QStringLiteral("Station &Name:"), station.Name);
+    txtStationAddress_ = named(new QPlainTextEdit(station.Address), "txtStationAddress");
     txtStationAddress_->setTabChangesFocus(true);
     // Room for an address of a few lines, not the whole page.
     txtStationAddress_->setMaximumHeight(txtStationAddress_->fontMetrics().lineSpacing() * 6 +
                                          2 * txtStationAddress_->frameWidth() + 8);
     form->addRow(QStringLiteral("&Address:"), txtStationAddress_);
     txtStationPhone_ =
-        line("txtStationPhone", QStringLiteral("&Phone Number:"), database_.StationPhoneNumber());
-    txtStationSmsPhone_ = line("txtStationSmsPhone", QStringLiteral("&SMS Phone Number:"),
-                               database_.StationSMSPhoneNumber());
-    txtStationCompany_ = line("txtStationCompany", QStringLiteral("&Company Number:"),
-                              database_.StationCompanyNumber());
-    txtStationVat_ =
-        line("txtStationVat", QStringLiteral("&VAT Number:"), database_.StationVATNumber());
+        line("txtStationPhone", QStringLiteral("&Phone Number:"), station.PhoneNumber);
+    txtStationSmsPhone_ =
+        line("txtStationSmsPhone", QStringLiteral("&SMS Phone Number:"), station.SmsPhoneNumber);
+    txtStationCompany_ =
+        line("txtStationCompany", QStringLiteral("&Company Number:"), station.CompanyNumber);
+    txtStationVat_ = line("txtStationVat", QStringLiteral("&VAT Number:"), station.VatNumber);
     return page;
 }
 
@@ -261,10 +288,37 @@ void DatabaseSettingsDialog::okClicked() {
         tell(problem);
         return;
     }
-    if (!database_.StoreDatabaseSettings(station, draft_.Folders(), &problem,
-                                         files ? &templates_ : nullptr)) {
+    for (;;) {
+        DatabaseSettingsVersion version = version_;
+        const SettingsStoreOutcome outcome = database_.StoreDatabaseSettings(
+            station, draft_.Folders(), &problem, files ? &templates_ : nullptr, version);
+        if (outcome == SettingsStoreOutcome::Stored) {
+            version_ = version;
+            break;
+        }
         templates_.AbandonFiles();
-        tell(problem);
+        if (outcome == SettingsStoreOutcome::Failed) {
+            tell(problem);
+            return;
+        }
+        const MsgResult answer = MsgBox(SaveQuestions::SettingsChangedElsewhere(),
+                                        MsgIcon::Question, MsgButtons::YesNoCancel, 2, this);
+        if (answer == MsgResult::Yes) {
+            // These settings replace the version found now; a store after it asks again.
+            version_ = version;
+            if (files && !templates_.StageFiles(folder, &problem)) {
+                tabs_->setCurrentIndex(TemplatesTab);
+                tell(problem);
+                return;
+            }
+            continue;
+        }
+        if (answer == MsgResult::No) {
+            DatabaseSettings theirs;
+            if (database_.ReadDatabaseSettings(theirs)) {
+                showSettings(theirs);
+            }
+        }
         return;
     }
     if (files && !templates_.FinishFiles(folder, &problem)) {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/messagesdb/folderdraft.h"
+#include "platform/messagesdb/orlixdatabase.h"
 #include "platform/messagesdb/templatedraft.h"
 
 #include <QDialog>
 
-class OrlixDatabase;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -16,7 +16,9 @@ class QTreeWidget;
 // The messages database's own settings: the station's details, the folder tree and the print
 // templates with the message-list page and their pictures. Every
 // change waits in the dialog; OK checks and stores them all in one transaction, Cancel and Esc
-// drop them. A store that fails keeps the dialog open with its entries and says why.
+// drop them. A store that fails keeps the dialog open with its entries and says why. The
+// settings are read from the file as the dialog opens, and OK stores only over what was read:
+// another computer's store meanwhile is asked about first.
 class DatabaseSettingsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -25,7 +27,14 @@ public:
     explicit DatabaseSettingsDialog(OrlixDatabase& database, QWidget* owner = nullptr);
 
 private:
-    QWidget* buildStation();
+    DatabaseSettingsDialog(OrlixDatabase& database, const DatabaseSettings& settings,
+                           QWidget* owner);
+    // The settings as stored now; the object's own (without a version, so that OK asks) when
+    // the file cannot be read.
+    static DatabaseSettings readSettings(OrlixDatabase& database);
+    // Shows these settings in place of every entry.
+    void showSettings(const DatabaseSettings& settings);
+    QWidget* buildStation(const StationDetails& station);
     QWidget* buildFolders();
     QWidget* buildTemplates();
     QString category() const;
@@ -48,6 +57,7 @@ private:
     void okClicked();
 
     OrlixDatabase& database_;
+    DatabaseSettingsVersion version_;
     FolderDraft draft_;
     TemplateDraft templates_;
     QTabWidget* tabs_ = nullptr;
