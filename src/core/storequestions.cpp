@@ -1,19 +1,16 @@
 #include "core/storequestions.h"
 
+#include "platform/ui/savequestions.h"
+
 namespace StoreQuestions {
 
+// The platform's own dialogs ask the same questions; the texts live with them.
 QString ChangedElsewhere(const QString& item) {
-    return item + QStringLiteral(
-                      " has been changed on another computer since you opened it.\n\n"
-                      "Do you want to replace it with your version?\n\n"
-                      "Choose No to see the other computer's version instead, or Cancel to keep "
-                      "your changes unsaved.");
+    return SaveQuestions::ChangedElsewhere(item);
 }
 
 QString DeletedElsewhere(const QString& item, const QString& kind) {
-    return item + QStringLiteral(" has been deleted on another computer since you opened it.\n\n"
-                                 "Do you want to save your version as a new %1?")
-                      .arg(kind);
+    return SaveQuestions::DeletedElsewhere(item, kind);
 }
 
 QString CouldNotBeSaved(const QString& item, const QString& reason) {
