@@ -17,6 +17,7 @@
 #include "platform/ui/imagelist.h"
 #include "platform/ui/listview.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/savequestions.h"
 #include "platform/ui/toolbarcaptions.h"
 #include "platform/ui/toolbarimages.h"
 #include "platform/ui/twips.h"
@@ -265,23 +266,22 @@ bool frmContact::store(KVDirectory& dir, const std::shared_ptr<DirectoryContact>
         case KVDirectory::SaveOutcome::Stored:
             return true;
         case KVDirectory::SaveOutcome::ChangedElsewhere:
-            switch (MsgBox(StoreQuestions::ChangedElsewhere(item), MsgIcon::Question,
-                           MsgButtons::YesNoCancel, 2, this)) {
-            case MsgResult::Yes:
+            switch (SaveQuestions::AskChangedElsewhere(item, this)) {
+            case SaveQuestions::ChangedAnswer::Replace:
                 // This version replaces the one read now; a change made after it asks again.
                 contact->SetChangeCount(current);
                 continue;
-            case MsgResult::No:
+            case SaveQuestions::ChangedAnswer::ShowTheirs:
                 if (const auto theirs = dir.GetContact(reference, true, true)) {
                     SetContact(theirs);
                 }
                 return false;
-            default:
+            case SaveQuestions::ChangedAnswer::KeepEdits:
                 return false;
             }
+            return false;
         case KVDirectory::SaveOutcome::Gone:
-            if (MsgBox(StoreQuestions::DeletedElsewhere(item, QStringLiteral("Contact")),
-                       MsgIcon::Question, MsgButtons::YesNo, 1, this) != MsgResult::Yes) {
+            if (!SaveQuestions::AskSaveAsNew(item, QStringLiteral("Contact"), this)) {
                 return false;
             }
             reference = 0; // stored anew, under the same rights as any new contact

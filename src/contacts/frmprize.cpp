@@ -18,6 +18,7 @@
 #include "platform/system/formhelper.h"
 #include "platform/ui/dialogservice.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/savequestions.h"
 #include "platform/ui/twips.h"
 
 #include <QCheckBox>
@@ -524,23 +525,22 @@ bool frmPrize::store(OrlixDatabase& db) {
         case PrizeStoreOutcome::Stored:
             return true;
         case PrizeStoreOutcome::ChangedElsewhere:
-            switch (MsgBox(StoreQuestions::ChangedElsewhere(item), MsgIcon::Question,
-                           MsgButtons::YesNoCancel, 2, this)) {
-            case MsgResult::Yes:
+            switch (SaveQuestions::AskChangedElsewhere(item, this)) {
+            case SaveQuestions::ChangedAnswer::Replace:
                 // This version replaces the one read now; a change made after it asks again.
                 prize_->SetChangeCount(current);
                 continue;
-            case MsgResult::No:
+            case SaveQuestions::ChangedAnswer::ShowTheirs:
                 if (const auto theirs = db.GetPrize(prize_->Reference())) {
                     LoadPrize(theirs);
                 }
                 return false;
-            default:
+            case SaveQuestions::ChangedAnswer::KeepEdits:
                 return false;
             }
+            return false;
         case PrizeStoreOutcome::Gone:
-            if (MsgBox(StoreQuestions::DeletedElsewhere(item, QStringLiteral("Prize")),
-                       MsgIcon::Question, MsgButtons::YesNo, 1, this) != MsgResult::Yes) {
+            if (!SaveQuestions::AskSaveAsNew(item, QStringLiteral("Prize"), this)) {
                 return false;
             }
             prize_->MakeNew();

@@ -20,6 +20,7 @@
 #include "platform/system/renderer.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/plainlabel.h"
+#include "platform/ui/savequestions.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -565,23 +566,22 @@ bool frmPrizeWinner::store(OrlixDatabase& db) {
         }
         switch (why) {
         case PrizeWinnerRefusal::ChangedElsewhere:
-            switch (MsgBox(StoreQuestions::ChangedElsewhere(item), MsgIcon::Question,
-                           MsgButtons::YesNoCancel, 2, this)) {
-            case MsgResult::Yes:
+            switch (SaveQuestions::AskChangedElsewhere(item, this)) {
+            case SaveQuestions::ChangedAnswer::Replace:
                 // This version replaces the one read now; a change made after it asks again.
                 winner_->SetChangeCount(current);
                 continue;
-            case MsgResult::No:
+            case SaveQuestions::ChangedAnswer::ShowTheirs:
                 if (const auto theirs = db.GetPrizeWinner(winner_->Reference())) {
                     LoadPrizeWinner(theirs);
                 }
                 return false;
-            default:
+            case SaveQuestions::ChangedAnswer::KeepEdits:
                 return false;
             }
+            return false;
         case PrizeWinnerRefusal::Gone:
-            if (MsgBox(StoreQuestions::DeletedElsewhere(item, QStringLiteral("Prize Winner")),
-                       MsgIcon::Question, MsgButtons::YesNo, 1, this) != MsgResult::Yes) {
+            if (!SaveQuestions::AskSaveAsNew(item, QStringLiteral("Prize Winner"), this)) {
                 return false;
             }
             winner_->MakeNew();

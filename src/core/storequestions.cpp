@@ -1,17 +1,6 @@
 #include "core/storequestions.h"
 
-#include "platform/ui/savequestions.h"
-
 namespace StoreQuestions {
-
-// The platform's own dialogs ask the same questions; the texts live with them.
-QString ChangedElsewhere(const QString& item) {
-    return SaveQuestions::ChangedElsewhere(item);
-}
-
-QString DeletedElsewhere(const QString& item, const QString& kind) {
-    return SaveQuestions::DeletedElsewhere(item, kind);
-}
 
 QString CouldNotBeSaved(const QString& item, const QString& reason) {
     QString sentence = reason.trimmed();

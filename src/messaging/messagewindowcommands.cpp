@@ -18,6 +18,7 @@
 #include "platform/messagesdb/orlixmessage.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/savequestions.h"
 #include "platform/ui/twips.h"
 
 #include <QAction>
@@ -131,21 +132,20 @@ Asked storeAsking(OrlixMessage& message, QWidget* owner, const char* failedText)
         case MessageStoreOutcome::Stored:
             return Asked::Stored;
         case MessageStoreOutcome::ChangedElsewhere:
-            switch (MsgBox(StoreQuestions::ChangedElsewhere(messageItem(message)),
-                           MsgIcon::Question, MsgButtons::YesNoCancel, 2, owner)) {
-            case MsgResult::Yes:
+            switch (SaveQuestions::AskChangedElsewhere(messageItem(message), owner)) {
+            case SaveQuestions::ChangedAnswer::Replace:
                 // This version replaces the one stored now; a change made after it asks again.
                 message.SetChangeCount(current);
                 continue;
-            case MsgResult::No:
+            case SaveQuestions::ChangedAnswer::ShowTheirs:
                 return Asked::ShowTheirs;
-            default:
+            case SaveQuestions::ChangedAnswer::KeepEdits:
                 return Asked::NotStored;
             }
+            return Asked::NotStored;
         case MessageStoreOutcome::Gone:
-            if (MsgBox(StoreQuestions::DeletedElsewhere(messageItem(message),
-                                                        QStringLiteral("Message")),
-                       MsgIcon::Question, MsgButtons::YesNo, 1, owner) != MsgResult::Yes) {
+            if (!SaveQuestions::AskSaveAsNew(messageItem(message), QStringLiteral("Message"),
+                                             owner)) {
                 return Asked::NotStored;
             }
             // A new row, in the message's folder while there is one, else among the drafts.

@@ -20,6 +20,7 @@
 #include "platform/system/appinfo.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/listview.h"
+#include "platform/ui/savequestions.h"
 #include "platform/ui/twips.h"
 #include "support/scripteddialogs.h"
 #include "support/scriptedmessageboxes.h"
@@ -861,9 +862,9 @@ TEST_F(ContactWindowTest, ASaveOverAnotherComputersChangeOrRemovalAsksFirst) {
         TestMessageBoxes().clear();
         TestMessageBoxes().queue(c.answer);
         w->OkButton()->click();
-        EXPECT_EQ(boxes(), QStringList{c.removed ? StoreQuestions::DeletedElsewhere(
+        EXPECT_EQ(boxes(), QStringList{c.removed ? SaveQuestions::DeletedElsewhere(
                                                        item, QStringLiteral("Contact"))
-                                                 : StoreQuestions::ChangedElsewhere(item)});
+                                                 : SaveQuestions::ChangedElsewhere(item)});
         ASSERT_EQ(TestMessageBoxes().shown().size(), 1u);
         const MessageBoxRequest& box = TestMessageBoxes().shown().front();
         EXPECT_EQ(box.buttons, c.removed ? MsgButtons::YesNo : MsgButtons::YesNoCancel);

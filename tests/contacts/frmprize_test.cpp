@@ -15,6 +15,7 @@
 #include "platform/messagesdb/orlixprizewinner.h"
 #include "platform/system/appinfo.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/savequestions.h"
 #include "support/enterbox.h"
 #include "support/pictures.h"
 #include "support/scripteddialogs.h"
@@ -743,8 +744,8 @@ TEST_F(PrizeWindowTest, APatternOfOtherThanSevenDaysChangesNothing) {
 // when B stores a new title for it, or deletes it; then A types into the title and presses OK.
 TEST_F(PrizeWindowTest, ASaveOverAnotherComputersChangeOrDeletionAsksFirst) {
     const QString item = QStringLiteral("The Prize 'Tickets (A)'");
-    const QString changed = StoreQuestions::ChangedElsewhere(item);
-    const QString deleted = StoreQuestions::DeletedElsewhere(item, QStringLiteral("Prize"));
+    const QString changed = SaveQuestions::ChangedElsewhere(item);
+    const QString deleted = SaveQuestions::DeletedElsewhere(item, QStringLiteral("Prize"));
     struct Case {
         const char* name;
         bool deletes;

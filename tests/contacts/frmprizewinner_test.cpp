@@ -21,6 +21,7 @@
 #include "platform/system/appinfo.h"
 #include "platform/system/formhelper.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/savequestions.h"
 #include "support/enterbox.h"
 #include "support/scripteddialogs.h"
 #include "support/scriptedmessageboxes.h"
@@ -773,8 +774,8 @@ TEST_F(PrizeWinnerWindowTest, OverAWholeDirectoryTheWinnerFieldReadsWhatItShows)
 // new notes for it, deletes it or deletes its prize; then A types notes and presses OK.
 TEST_F(PrizeWinnerWindowTest, ASaveOverAnotherComputersChangeOrDeletionAsksFirst) {
     const QString item = QStringLiteral("This Prize Winner");
-    const QString changed = StoreQuestions::ChangedElsewhere(item);
-    const QString deleted = StoreQuestions::DeletedElsewhere(item, QStringLiteral("Prize Winner"));
+    const QString changed = SaveQuestions::ChangedElsewhere(item);
+    const QString deleted = SaveQuestions::DeletedElsewhere(item, QStringLiteral("Prize Winner"));
     const QString failed = QStringLiteral("This Prize Winner could not be saved.");
     enum class Elsewhere { Changed, ChangedTwice, Deleted, PrizeDeleted };
     struct Case {

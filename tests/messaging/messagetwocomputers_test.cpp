@@ -17,6 +17,7 @@
 #include "platform/mime/mimemessage.h"
 #include "platform/system/appservices.h"
 #include "platform/ui/multilinetextbox.h"
+#include "platform/ui/savequestions.h"
 #include "support/scripteddialogs.h"
 #include "support/scriptedmessageboxes.h"
 #include "support/testhome.h"
@@ -217,7 +218,7 @@ TEST_F(TwoComputers, ASaveOverAnotherComputersChangeAsksFirst) {
             TestMessageBoxes().queue(c.answer);
             c.sending ? send(w) : save(w);
             ASSERT_EQ(boxTexts(), std::vector<QString>{
-                                      StoreQuestions::ChangedElsewhere(QString::fromUtf8(k.item))});
+                                      SaveQuestions::ChangedElsewhere(QString::fromUtf8(k.item))});
             EXPECT_EQ(TestMessageBoxes().shown()[0].buttons, MsgButtons::YesNoCancel);
             EXPECT_EQ(TestMessageBoxes().shown()[0].defaultButton, 2) << "Cancel the default";
 
@@ -249,7 +250,7 @@ TEST_F(TwoComputers, TheCloseQuestionsYesKeepsTheWindowWhenNothingWasStored) {
         changeOnB(reference, QStringLiteral("B's text"));
         type(w, QString::fromUtf8(k.typed));
         const QString mine = QString::fromUtf8(k.text) + QString::fromUtf8(k.typed);
-        const QString question = StoreQuestions::ChangedElsewhere(QString::fromUtf8(k.item));
+        const QString question = SaveQuestions::ChangedElsewhere(QString::fromUtf8(k.item));
 
         TestMessageBoxes().clear();
         TestMessageBoxes().queue(MsgResult::Yes);
@@ -296,7 +297,7 @@ TEST_F(TwoComputers, YesAsksAgainWhenTheMessageChangedAgain) {
     TestMessageBoxes().queue(MsgResult::Yes);
     TestMessageBoxes().queue(MsgResult::Yes);
     save(w);
-    const QString question = StoreQuestions::ChangedElsewhere(QString::fromUtf8(k.item));
+    const QString question = SaveQuestions::ChangedElsewhere(QString::fromUtf8(k.item));
     EXPECT_EQ(boxTexts(), (std::vector<QString>{question, question}));
     EXPECT_EQ(storedText(b, reference), QStringLiteral("Play my song please"));
     EXPECT_FALSE(messageOf(w)->Edited());
@@ -332,7 +333,7 @@ TEST_F(TwoComputers, ASaveOfAMessageAnotherComputerDeletedAsksToStoreItAnew) {
             TestMessageBoxes().clear();
             TestMessageBoxes().queue(c.answer);
             c.sending ? send(w) : save(w);
-            ASSERT_EQ(boxTexts(), std::vector<QString>{StoreQuestions::DeletedElsewhere(
+            ASSERT_EQ(boxTexts(), std::vector<QString>{SaveQuestions::DeletedElsewhere(
                                       QString::fromUtf8(k.item), QStringLiteral("Message"))});
             EXPECT_EQ(TestMessageBoxes().shown()[0].buttons, MsgButtons::YesNo);
             EXPECT_EQ(TestMessageBoxes().shown()[0].defaultButton, 1) << "No the default";
@@ -531,7 +532,7 @@ TEST_F(TwoComputers, AMessageStoredAnewWithoutItsFolderGoesToTheDrafts) {
         TestMessageBoxes().clear();
         TestMessageBoxes().queue(MsgResult::Yes);
         save(w);
-        EXPECT_EQ(boxTexts(), std::vector<QString>{StoreQuestions::DeletedElsewhere(
+        EXPECT_EQ(boxTexts(), std::vector<QString>{SaveQuestions::DeletedElsewhere(
                                   QString::fromUtf8(k.item), QStringLiteral("Message"))});
         const auto rows = b.GetMessages(QString());
         ASSERT_TRUE(rows);

@@ -140,23 +140,22 @@ bool DirectorySettingsDialog::storeUser(qint32& storedAs, std::shared_ptr<Direct
         case KVDirectory::SaveOutcome::Stored:
             return true;
         case KVDirectory::SaveOutcome::ChangedElsewhere:
-            switch (MsgBox(SaveQuestions::ChangedElsewhere(item), MsgIcon::Question,
-                           MsgButtons::YesNoCancel, 2, this)) {
-            case MsgResult::Yes:
+            switch (SaveQuestions::AskChangedElsewhere(item, this)) {
+            case SaveQuestions::ChangedAnswer::Replace:
                 // This version replaces the one read now; a change made after it asks again.
                 user->SetChangeCount(current);
                 continue;
-            case MsgResult::No:
+            case SaveQuestions::ChangedAnswer::ShowTheirs:
                 if (auto theirs = directory_.GetContact(storedAs, true, true)) {
                     user = std::move(theirs);
                 }
                 return false;
-            default:
+            case SaveQuestions::ChangedAnswer::KeepEdits:
                 return false;
             }
+            return false;
         case KVDirectory::SaveOutcome::Gone:
-            if (MsgBox(SaveQuestions::DeletedElsewhere(item, QStringLiteral("Contact")),
-                       MsgIcon::Question, MsgButtons::YesNo, 1, this) != MsgResult::Yes) {
+            if (!SaveQuestions::AskSaveAsNew(item, QStringLiteral("Contact"), this)) {
                 return false;
             }
             storedAs = 0; // stored anew, under the same rights as any new user

@@ -1,5 +1,7 @@
 #include "platform/ui/savequestions.h"
 
+#include "platform/ui/messagebox.h"
+
 namespace SaveQuestions {
 namespace {
 const QString kOrCancel = QStringLiteral("Choose No to see the other computer's version instead, "
@@ -17,6 +19,22 @@ QString DeletedElsewhere(const QString& item, const QString& kind) {
     return item + QStringLiteral(" has been deleted on another computer since you opened it.\n\n"
                                  "Do you want to save your version as a new %1?")
                       .arg(kind);
+}
+
+ChangedAnswer AskChangedElsewhere(const QString& item, QWidget* parent) {
+    switch (MsgBox(ChangedElsewhere(item), MsgIcon::Question, MsgButtons::YesNoCancel, 2, parent)) {
+    case MsgResult::Yes:
+        return ChangedAnswer::Replace;
+    case MsgResult::No:
+        return ChangedAnswer::ShowTheirs;
+    default:
+        return ChangedAnswer::KeepEdits;
+    }
+}
+
+bool AskSaveAsNew(const QString& item, const QString& kind, QWidget* parent) {
+    return MsgBox(DeletedElsewhere(item, kind), MsgIcon::Question, MsgButtons::YesNo, 1, parent) ==
+           MsgResult::Yes;
 }
 
 QString SettingsChangedElsewhere() {
