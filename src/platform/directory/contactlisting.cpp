@@ -196,19 +196,24 @@ void ContactListing::learn(qint64 row, const ContactListRow& at) {
     known_[row] = Known{at.fold, at.fold.toUtf8(), at.reference};
 }
 
-std::optional<std::pair<qint64, const ContactListing::Known*>>
-ContactListing::knownBelow(const QString& fold, qint32 reference) const {
+ContactListing::Bounds ContactListing::knownAround(const QString& fold, qint32 reference) const {
     const QByteArray order = fold.toUtf8();
-    std::optional<std::pair<qint64, const Known*>> best;
+    Bounds bounds;
     for (const auto& [row, key] : known_) {
         const int c = key.order.compare(order);
+        if (c == 0 && key.reference == reference) {
+            bounds.at = row;
+            return bounds;
+        }
         if (c < 0 || (c == 0 && key.reference < reference)) {
-            if (!best || row > best->first) {
-                best.emplace(row, &key);
+            if (!bounds.below || row > bounds.below->first) {
+                bounds.below.emplace(row, key);
             }
+        } else if (!bounds.above || row < bounds.above->first) {
+            bounds.above.emplace(row, key);
         }
     }
-    return best;
+    return bounds;
 }
 
 QList<ContactListRow> ContactListing::Rows(qint64 first, int count, const ContactListRow* previous,
@@ -267,27 +272,59 @@ QList<ContactListRow> ContactListing::Rows(qint64 first, int count, const Contac
 }
 
 qint64 ContactListing::rowOfKey(const QString& fold, qint32 reference) {
-    QVariantList values;
-    if (!fold_.isEmpty()) {
-        values << fold_;
+    const Bounds bounds = knownAround(fold, reference);
+    if (bounds.at >= 0) {
+        return bounds.at;
     }
-    // Counted from the nearest row below whose key is known, else from the top.
-    const auto below = knownBelow(fold, reference);
-    QString range = QStringLiteral("(name_fold, reference) < (?, ?)");
-    if (below) {
-        range += QStringLiteral(" AND (name_fold, reference) >= (?, ?)");
+    // The rows between the key and the nearest known row below it (else the top), and those
+    // between it and the nearest known row above it (else the end), are counted in turn, a
+    // few at first and four times as many at each turn, until one side is counted whole: a
+    // key near either end, or near any row already read, costs the few rows between, where
+    // counting from the top alone walked the index up to it.
+    const auto side = [&](bool down, qint64 most) {
+        QVariantList values;
+        if (!fold_.isEmpty()) {
+            values << fold_;
+        }
+        const std::optional<std::pair<qint64, Known>>& known = down ? bounds.below : bounds.above;
+        QString range = down ? QStringLiteral("(name_fold, reference) < (?, ?)")
+                             : QStringLiteral("(name_fold, reference) >= (?, ?)");
+        values << fold << reference;
+        if (known) {
+            range += down ? QStringLiteral(" AND (name_fold, reference) >= (?, ?)")
+                          : QStringLiteral(" AND (name_fold, reference) < (?, ?)");
+            values << known->second.fold << known->second.reference;
+        }
+        values << most;
+        qint64 rows = -1;
+        storage_->ReadRows(
+            QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM contacts") + conjoined(range) +
+                (down ? QStringLiteral(" ORDER BY name_fold DESC, reference DESC") : kOrder) +
+                QStringLiteral(" LIMIT ?)"),
+            values, kContext, [&rows](const SqliteStatement& row) { rows = row.Int64(0); });
+        return rows;
+    };
+    qint64 row = -1;
+    for (qint64 most = 256;; most *= 4) {
+        const qint64 before = side(true, most);
+        if (before < 0) {
+            return -1;
+        }
+        if (before < most) {
+            row = bounds.below ? bounds.below->first + before : before;
+            break;
+        }
+        const qint64 from = side(false, most);
+        if (from < 0) {
+            return -1;
+        }
+        if (from < most) {
+            row = (bounds.above ? bounds.above->first : count_) - from;
+            break;
+        }
     }
-    values << fold << reference;
-    if (below) {
-        values << below->second->fold << below->second->reference;
-    }
-    qint64 before = -1;
-    storage_->ReadRows(QStringLiteral("SELECT count(*) FROM contacts") + conjoined(range), values,
-                       kContext, [&before](const SqliteStatement& row) { before = row.Int64(0); });
-    if (before < 0) {
-        return -1;
-    }
-    const qint64 row = below ? below->first + before : before;
+    // Counted from the end of a directory that lost rows since the count.
+    row = std::max<qint64>(row, 0);
     learn(row, ContactListRow{reference, QString(), QString(), fold});
     return row;
 }

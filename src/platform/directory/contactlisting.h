@@ -47,6 +47,8 @@ public:
 
     bool UsersOnly() const { return usersOnly_; }
     const QString& Search() const { return search_; }
+    // The search as the names are compared with it: folded.
+    const QString& Folded() const { return fold_; }
 
     // How many rows the list has now; -1 when the directory could not be read.
     qint64 Count();
@@ -83,9 +85,14 @@ private:
         QByteArray order; // the folded name as the index orders it: its UTF-8 bytes
         qint32 reference = 0;
     };
-    // The known row nearest below the key (as the index orders keys), if any.
-    std::optional<std::pair<qint64, const Known*>> knownBelow(const QString& fold,
-                                                              qint32 reference) const;
+    // The known rows nearest the key (as the index orders keys) below and above it, or the
+    // key's own row when it is known.
+    struct Bounds {
+        qint64 at = -1;
+        std::optional<std::pair<qint64, Known>> below;
+        std::optional<std::pair<qint64, Known>> above;
+    };
+    Bounds knownAround(const QString& fold, qint32 reference) const;
 
     std::shared_ptr<DirectoryStorage> storage_;
     bool usersOnly_;

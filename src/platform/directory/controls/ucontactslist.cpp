@@ -218,7 +218,11 @@ void uContactsList::restore() {
     }
     restorePending_ = false;
     const qint32 before = selectedReference_;
-    if (before > 0) {
+    const QModelIndex current = lstContacts_->currentIndex();
+    if (before > 0 && current.isValid() && model_->ReferenceAt(current.row()) == before) {
+        // Still at its row (a search typed on that kept every row): nothing to find again.
+        lstContacts_->scrollTo(current);
+    } else if (before > 0) {
         selectRow(before);
         if (selectedReference_ != before) {
             onCurrentChanged(lstContacts_->currentIndex());

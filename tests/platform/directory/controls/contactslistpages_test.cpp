@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -268,4 +269,93 @@ TEST_F(ContactsListPagesTest, PagesReachedFromTheEndOrFromAKnownRowHoldTheDirect
     for (int row = int(found.size()) - 1; row >= 0; --row) {
         ASSERT_EQ(model.ReferenceAt(row), found[row]->Reference()) << "row " << row;
     }
+}
+
+TEST_F(ContactsListPagesTest, ASearchTypedOnKeepsTheSelectedContactSelectedAndInView) {
+    // The listeners the whole list shows last, in the middle and first: each is found again at
+    // every key, whichever end of the list it is nearer.
+    QList<qsizetype> listeners;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all[i].name.startsWith(QStringLiteral("Listener "))) {
+            listeners << i;
+        }
+    }
+    ASSERT_EQ(listeners.size(), kContacts);
+    for (const qsizetype at :
+         {listeners.back(), listeners[listeners.size() / 2], listeners.front()}) {
+        const ContactRecord* selected = &all[at];
+        uContactsList list;
+        show(list);
+        QListView* view = list.lstContacts();
+        list.SetSelectedReference(selected->reference);
+        QApplication::processEvents();
+        ASSERT_EQ(list.SelectedReference(), selected->reference);
+        list.txtSearch()->setFocus();
+        QSignalSpy resets(list.Model(), &QAbstractItemModel::modelReset);
+        int rowsBefore = list.Model()->rowCount();
+        QString typed;
+        for (const QChar c : QStringLiteral("listener")) {
+            typed += c;
+            resets.clear();
+            QTest::keyClicks(list.txtSearch(), QString(c));
+            QApplication::processEvents();
+            const auto found = directory->FindContacts(
+                {ContactCriterion{ContactField::Name, ContactMatch::Contains, typed}});
+            ASSERT_EQ(list.Model()->rowCount(), found.size()) << qPrintable(typed);
+            // A key that leaves every row in the list keeps the view as it was laid out.
+            EXPECT_EQ(resets.size(), found.size() == rowsBefore ? 0 : 1) << qPrintable(typed);
+            rowsBefore = int(found.size());
+            EXPECT_EQ(list.SelectedReference(), selected->reference) << qPrintable(typed);
+            EXPECT_EQ(list.Model()->ReferenceAt(view->currentIndex().row()), selected->reference)
+                << qPrintable(typed);
+            EXPECT_TRUE(inView(view, view->currentIndex())) << qPrintable(typed);
+            for (const int row : rowsInView(view)) {
+                ASSERT_EQ(list.Model()->ReferenceAt(row), found[row]->Reference())
+                    << qPrintable(typed) << " row " << row;
+            }
+        }
+    }
+}
+
+TEST_F(ContactsListPagesTest, ASearchTypedOnShowsWhatAnotherComputerRenamedMeanwhile) {
+    uContactsList list;
+    show(list);
+    QListView* view = list.lstContacts();
+    list.txtSearch()->setFocus();
+    QTest::keyClicks(list.txtSearch(), QStringLiteral("liste"));
+    QApplication::processEvents();
+    const int listed = list.Model()->rowCount();
+    ASSERT_GT(listed, 0);
+
+    // Between two keys, another computer renames the first listed contact away from the search
+    // and a contact it did not hold into it: the list has as many rows, but not the same.
+    {
+        DirectoryStorage storage;
+        ASSERT_EQ(storage.Open(KVDirectory::DefaultFilePath(), false, nullptr),
+                  StorageOpenResult::Opened);
+        ContactStore store(storage);
+        auto away = store.Load(list.Model()->ReferenceAt(0), true);
+        auto into = store.Load(all.back().reference, true);
+        ASSERT_TRUE(away && into);
+        ASSERT_FALSE(into->name.contains(QStringLiteral("liste"), Qt::CaseInsensitive));
+        away->name = QStringLiteral("Zed Away");
+        into->name = QStringLiteral("Aa Listener Renamed");
+        ASSERT_TRUE(store.Update(*away));
+        ASSERT_TRUE(store.Update(*into));
+    }
+    QTest::keyClicks(list.txtSearch(), QStringLiteral("n"));
+    QApplication::processEvents();
+    const auto found = directory->FindContacts(
+        {ContactCriterion{ContactField::Name, ContactMatch::Contains, QStringLiteral("listen")}});
+    ASSERT_EQ(list.Model()->rowCount(), found.size());
+    ASSERT_EQ(found.size(), listed);
+    const QList<int> rows = rowsInView(view);
+    ASSERT_FALSE(rows.isEmpty());
+    for (const int row : rows) {
+        const auto& contact = *found[row];
+        EXPECT_EQ(list.Model()->ReferenceAt(row), contact.Reference()) << "row " << row;
+        EXPECT_TRUE(list.Model()->index(row).data().toString().startsWith(contact.Name()))
+            << "row " << row;
+    }
+    EXPECT_EQ(list.Model()->ReferenceAt(0), all.back().reference);
 }
