@@ -42,9 +42,8 @@ void ContactListModel::SetListing(std::unique_ptr<ContactListing> listing, bool 
             // in case the directory changed between the two counts.
             listing_ = std::move(listing);
             pages_.clear();
-            if (rowCount() > 0) {
-                Q_EMIT dataChanged(index(0), index(rowCount() - 1));
-            }
+            // Not dataChanged: a list view lays every row out again at one.
+            Q_EMIT RowsToReadAgain();
             return;
         }
         beginResetModel();

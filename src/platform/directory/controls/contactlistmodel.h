@@ -60,6 +60,11 @@ public:
     int CountReads() const { return countReads_; }
     int PageReads() const { return pageReads_; }
 
+Q_SIGNALS:
+    // The rows are as many and in the same places, but what they show is to be read again: a
+    // view shows them again when it next paints.
+    void RowsToReadAgain();
+
 private:
     struct Page {
         QList<ContactListRow> rows;

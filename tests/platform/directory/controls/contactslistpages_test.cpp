@@ -314,6 +314,12 @@ TEST_F(ContactsListPagesTest, ASearchTypedOnKeepsTheSelectedContactSelectedAndIn
                     << qPrintable(typed) << " row " << row;
             }
         }
+        // A blank after the search searches for the same: nothing is read again.
+        const int counts = list.Model()->CountReads();
+        QTest::keyClick(list.txtSearch(), Qt::Key_Space);
+        QApplication::processEvents();
+        EXPECT_EQ(list.Model()->CountReads(), counts);
+        EXPECT_EQ(list.SelectedReference(), selected->reference);
     }
 }
 
