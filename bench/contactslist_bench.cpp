@@ -110,6 +110,8 @@ void typedSearch(benchmark::State& state, const QString& term, bool selected = f
         QTest::keyClick(list->txtSearch(), Qt::Key_Backspace);
         paint(*list);
         qint64 slowest = 0;
+        qint64 slowShort = 0;
+        qint64 slowLong = 0;
         for (qsizetype i = 0; i < term.size(); ++i) {
             QElapsedTimer t;
             t.start();
@@ -117,15 +119,19 @@ void typedSearch(benchmark::State& state, const QString& term, bool selected = f
             paint(*list);
             const qint64 took = t.nsecsElapsed();
             slowest = std::max(slowest, took);
-            qint64& kind = i < 2 ? slowestShort : slowestLong;
-            kind = std::max(kind, took);
+            (i < 2 ? slowShort : slowLong) = std::max(i < 2 ? slowShort : slowLong, took);
         }
         state.SetIterationTime(double(slowest) / 1e9);
+        slowestShort += slowShort;
+        slowestLong += slowLong;
     }
     state.counters["rows"] = list->Model()->rowCount();
-    state.counters["short_ms"] = double(slowestShort) / 1e6;
+    // Each the mean of the iterations' slowest, as the time is.
+    state.counters["short_ms"] =
+        benchmark::Counter(double(slowestShort) / 1e6, benchmark::Counter::kAvgIterations);
     if (term.size() > 2) {
-        state.counters["long_ms"] = double(slowestLong) / 1e6;
+        state.counters["long_ms"] =
+            benchmark::Counter(double(slowestLong) / 1e6, benchmark::Counter::kAvgIterations);
     }
 }
 

@@ -33,9 +33,9 @@ QString whereOf(const QString& condition) {
 } // namespace
 
 ContactListing::ContactListing(std::shared_ptr<DirectoryStorage> storage, bool usersOnly,
-                               QString search, qint64 heldMost)
+                               QString search, qint64 heldMost, quint64 countedApartFrom)
     : storage_(std::move(storage)), usersOnly_(usersOnly), search_(std::move(search)),
-      heldMost_(heldMost), fold_(ContactText::Fold(search_)) {}
+      heldMost_(heldMost), countedApartFrom_(countedApartFrom), fold_(ContactText::Fold(search_)) {}
 
 ContactListing::~ContactListing() = default;
 
@@ -97,13 +97,22 @@ qint64 ContactListing::Count() {
         // phrase of the part's trigrams matches exactly the names holding the part, so the
         // rows themselves (scattered over the whole file) need not be read to count them.
         const bool trigrams = fold_.toUcs4().size() >= 3;
-        const QString sql =
-            trigrams ? QStringLiteral("SELECT count(*) FROM contacts_name_search"
-                                      " WHERE contacts_name_search MATCH ?")
-                     : QStringLiteral("SELECT count(*) FROM contacts") + whereOf(where());
-        const QVariantList values = trigrams ? QVariantList{whereValues().front()} : whereValues();
-        if (!storage_->ReadRows(sql, values, kContext,
-                                [&count](const SqliteStatement& row) { count = row.Int64(0); })) {
+        if (!trigrams && !fold_.isEmpty()) {
+            count = countEveryName();
+        } else {
+            const QString sql = trigrams
+                                    ? QStringLiteral("SELECT count(*) FROM contacts_name_search"
+                                                     " WHERE contacts_name_search MATCH ?")
+                                    : QStringLiteral("SELECT count(*) FROM contacts");
+            const QVariantList values =
+                trigrams ? QVariantList{whereValues().front()} : QVariantList{};
+            if (!storage_->ReadRows(sql, values, kContext, [&count](const SqliteStatement& row) {
+                    count = row.Int64(0);
+                })) {
+                return -1;
+            }
+        }
+        if (count < 0) {
             return -1;
         }
         if (fold_.isEmpty() || count > heldMost_) {
@@ -125,6 +134,71 @@ qint64 ContactListing::Count() {
     held_ = true;
     counted_ = true;
     return qint64(references_.size());
+}
+
+qint64 ContactListing::countEveryName() {
+    // Every name is tested, in the name index: in a large directory that index is cut into
+    // ranges of names counted at once, each on a reader of its own. The cuts are the names of
+    // contacts spread evenly over the references, which are in no order of name, so the ranges
+    // hold about as many names each.
+    static const QString kSql = QStringLiteral("SELECT count(*) FROM contacts"
+                                               " WHERE name_fold >= ? AND name_fold < ?"
+                                               " AND instr(name_fold, ?) > 0");
+    // Every stored name sorts from the empty text to below any bytes (SQLite orders texts
+    // before blobs): the first range's floor and the last's ceiling.
+    const QVariant lowest = QString(QLatin1String(""));
+    const QVariant beyond = QByteArray(1, '\xff');
+    const DirectoryReadTransaction reading(*storage_);
+    qint64 first = 0;
+    qint64 last = 0;
+    if (!storage_->ReadRows(QStringLiteral("SELECT (SELECT min(reference) FROM contacts),"
+                                           " (SELECT max(reference) FROM contacts)"),
+                            {}, kContext, [&](const SqliteStatement& row) {
+                                first = row.Int64(0);
+                                last = row.Int64(1);
+                            })) {
+        return -1;
+    }
+    // Unsigned: references written by hand may lie further apart than a qint64 holds.
+    const quint64 span = quint64(last) - quint64(first);
+    QStringList cuts;
+    if (span >= countedApartFrom_) {
+        constexpr quint64 kSamples = kCountParts * 4;
+        for (quint64 i = 1; i < kSamples; ++i) {
+            storage_->ReadRows(QStringLiteral("SELECT name_fold FROM contacts WHERE reference >= ?"
+                                              " ORDER BY reference LIMIT 1"),
+                               {qint64(quint64(first) + span / kSamples * i)}, kContext,
+                               [&cuts](const SqliteStatement& row) { cuts << row.Text(0); });
+        }
+        std::sort(cuts.begin(), cuts.end(),
+                  [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
+        QStringList every;
+        for (qsizetype i = 3; i < cuts.size(); i += 4) {
+            if (every.isEmpty() || every.back() != cuts[i]) {
+                every << cuts[i];
+            }
+        }
+        cuts = every;
+    }
+    std::vector<QVariantList> parts;
+    QVariant from = lowest;
+    for (const QString& cut : cuts) {
+        parts.push_back({from, cut, fold_});
+        from = cut;
+    }
+    parts.push_back({from, beyond, fold_});
+    std::vector<qint64> counts(parts.size(), 0);
+    if (!storage_->ReadRowsInParts(kSql, parts, kContext,
+                                   [&counts](int part, const SqliteStatement& row) {
+                                       counts[std::size_t(part)] = row.Int64(0);
+                                   })) {
+        return -1;
+    }
+    qint64 count = 0;
+    for (const qint64 c : counts) {
+        count += c;
+    }
+    return count;
 }
 
 QList<ContactListRow> ContactListing::rowsOf(const std::vector<qint32>& references) {

@@ -38,11 +38,15 @@ public:
     // A result of at most this many rows is held as its references: cheaper than walking the
     // name index past the many rows a rare term does not find.
     static constexpr qint64 kHeldMost = 8192;
+    static constexpr quint64 kCountedApartFrom = 65536;
+    static constexpr quint64 kCountParts = 16;
 
     // search is compared as typed, trimmed by the caller; "" lists every contact of the kind.
     // A search finding at most heldMost rows is held (the users always are).
+    // A directory whose references span countedApartFrom or more has its names counted in
+    // ranges at once (a short search is tested on every name).
     ContactListing(std::shared_ptr<DirectoryStorage> storage, bool usersOnly, QString search,
-                   qint64 heldMost = kHeldMost);
+                   qint64 heldMost = kHeldMost, quint64 countedApartFrom = kCountedApartFrom);
     ~ContactListing();
 
     bool UsersOnly() const { return usersOnly_; }
@@ -68,6 +72,9 @@ public:
     QList<std::pair<qint64, QString>> RowsNamed(const QString& text, int most);
 
 private:
+    // How many names hold the search (any length), every name tested; -1 when the directory
+    // could not be read.
+    qint64 countEveryName();
     // The rows' condition and its values, without the name index's own order.
     QString where() const;
     QVariantList whereValues() const;
@@ -98,6 +105,7 @@ private:
     bool usersOnly_;
     QString search_;
     qint64 heldMost_;
+    quint64 countedApartFrom_;
     QString fold_;
     bool counted_ = false;
     bool held_ = false;

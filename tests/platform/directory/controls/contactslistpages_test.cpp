@@ -169,6 +169,9 @@ TEST_F(ContactsListPagesTest, ASearchListsExactlyWhatFindContactsFindsOnEitherRo
         {"%", -1},           {"Admin", 2}, // the users only
         {"Listener", 2},     {"", 2},
     };
+    auto storage = std::make_shared<DirectoryStorage>();
+    ASSERT_EQ(storage->Open(KVDirectory::DefaultFilePath(), false, nullptr),
+              StorageOpenResult::Opened);
     for (const Case& c : cases) {
         const QString term = QString::fromUtf8(c.term);
         QList<qint32> expected;
@@ -184,16 +187,28 @@ TEST_F(ContactsListPagesTest, ASearchListsExactlyWhatFindContactsFindsOnEitherRo
                 }
             }
         }
-        // Held as references, and walked through the name index from page to page.
-        for (const qint64 heldMost : {ContactListing::kHeldMost, qint64(0)}) {
+        // Held as references, and walked through the name index from page to page; counted
+        // in one statement, and in ranges of names at once as a large directory is.
+        const struct {
+            qint64 heldMost;
+            quint64 countedApartFrom;
+        } roads[] = {{ContactListing::kHeldMost, ContactListing::kCountedApartFrom},
+                     {0, ContactListing::kCountedApartFrom},
+                     {ContactListing::kHeldMost, 1},
+                     {0, 1}};
+        for (const auto& [heldMost, countedApartFrom] : roads) {
             ContactListModel model;
-            model.SetListing(directory->Listing(c.types, term, heldMost), false);
-            ASSERT_EQ(model.rowCount(), expected.size()) << c.term << " held " << heldMost;
+            model.SetListing(std::make_unique<ContactListing>(storage, c.types == 2, term, heldMost,
+                                                              countedApartFrom),
+                             false);
+            ASSERT_EQ(model.rowCount(), expected.size())
+                << c.term << " held " << heldMost << " apart from " << countedApartFrom;
             QList<qint32> listed;
             for (int row = 0; row < model.rowCount(); ++row) {
                 listed << model.ReferenceAt(row);
             }
-            EXPECT_EQ(listed, expected) << c.term << " held " << heldMost;
+            EXPECT_EQ(listed, expected)
+                << c.term << " held " << heldMost << " apart from " << countedApartFrom;
             EXPECT_EQ(model.PageReads(), (expected.size() + ContactListModel::kPageRows - 1) /
                                              ContactListModel::kPageRows)
                 << c.term;
