@@ -1,5 +1,6 @@
 #include "platform/directory/contactlisting.h"
 
+#include "platform/directory/contactordersamples.h"
 #include "platform/directory/contacttext.h"
 #include "platform/directory/directorystorage.h"
 
@@ -33,9 +34,11 @@ QString whereOf(const QString& condition) {
 } // namespace
 
 ContactListing::ContactListing(std::shared_ptr<DirectoryStorage> storage, bool usersOnly,
-                               QString search, qint64 heldMost, quint64 countedApartFrom)
+                               QString search, qint64 heldMost, quint64 countedApartFrom,
+                               std::shared_ptr<ContactOrderSamples> samples)
     : storage_(std::move(storage)), usersOnly_(usersOnly), search_(std::move(search)),
-      heldMost_(heldMost), countedApartFrom_(countedApartFrom), fold_(ContactText::Fold(search_)) {}
+      heldMost_(heldMost), countedApartFrom_(countedApartFrom), samples_(std::move(samples)),
+      fold_(ContactText::Fold(search_)) {}
 
 ContactListing::~ContactListing() = default;
 
@@ -346,9 +349,32 @@ QList<ContactListRow> ContactListing::Rows(qint64 first, int count, const Contac
 }
 
 qint64 ContactListing::rowOfKey(const QString& fold, qint32 reference) {
-    const Bounds bounds = knownAround(fold, reference);
+    Bounds bounds = knownAround(fold, reference);
     if (bounds.at >= 0) {
         return bounds.at;
+    }
+    // Every contact listed: the directory's sampled keys are rows of this list too. They are
+    // read (one walk of the whole index) only for a key found far from every known row, and
+    // serve every later one until the contacts change.
+    const bool sampled = samples_ && fold_.isEmpty() && !usersOnly_;
+    const auto nearSamples = [&](bool read) {
+        const ContactOrderSamples::Around near = samples_->Near(*storage_, fold, reference, read);
+        const auto known = [](const ContactOrderSamples::Key& k) {
+            return std::pair<qint64, Known>{k.row, Known{k.fold, k.fold.toUtf8(), k.reference}};
+        };
+        if (near.below && near.above && near.below->row == near.above->row) {
+            bounds.at = near.below->row;
+            return;
+        }
+        if (near.below && (!bounds.below || near.below->row > bounds.below->first)) {
+            bounds.below = known(*near.below);
+        }
+        if (near.above && (!bounds.above || near.above->row < bounds.above->first)) {
+            bounds.above = known(*near.above);
+        }
+    };
+    if (sampled) {
+        nearSamples(false);
     }
     // The rows between the key and the nearest known row below it (else the top), and those
     // between it and the nearest known row above it (else the end), are counted in turn, a
@@ -378,8 +404,21 @@ qint64 ContactListing::rowOfKey(const QString& fold, qint32 reference) {
             values, kContext, [&rows](const SqliteStatement& row) { rows = row.Int64(0); });
         return rows;
     };
-    qint64 row = -1;
-    for (qint64 most = 256;; most *= 4) {
+    // Beyond twice the samples' spacing on each side, reading them costs less than counting
+    // on: a list asks for many rows once it asks for a far one.
+    const qint64 unsampledMost = sampled ? 2 * samples_->Every() : 0;
+    bool samplesRead = !sampled;
+    qint64 row = bounds.at;
+    for (qint64 most = 256; row < 0; most *= 4) {
+        if (most > unsampledMost && !samplesRead) {
+            samplesRead = true;
+            nearSamples(true);
+            most = 256;
+            if (bounds.at >= 0) {
+                row = bounds.at;
+                break;
+            }
+        }
         const qint64 before = side(true, most);
         if (before < 0) {
             return -1;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+class ContactOrderSamples;
 class DirectoryStorage;
 
 // One row of a list of contacts: what a list line shows, and the row's place in the order.
@@ -45,8 +46,10 @@ public:
     // A search finding at most heldMost rows is held (the users always are).
     // A directory whose references span countedApartFrom or more has its names counted in
     // ranges at once (a short search is tested on every name).
+    // samples, when given, serve the listing of every contact: see ContactOrderSamples.
     ContactListing(std::shared_ptr<DirectoryStorage> storage, bool usersOnly, QString search,
-                   qint64 heldMost = kHeldMost, quint64 countedApartFrom = kCountedApartFrom);
+                   qint64 heldMost = kHeldMost, quint64 countedApartFrom = kCountedApartFrom,
+                   std::shared_ptr<ContactOrderSamples> samples = nullptr);
     ~ContactListing();
 
     bool UsersOnly() const { return usersOnly_; }
@@ -106,6 +109,7 @@ private:
     QString search_;
     qint64 heldMost_;
     quint64 countedApartFrom_;
+    std::shared_ptr<ContactOrderSamples> samples_;
     QString fold_;
     bool counted_ = false;
     bool held_ = false;

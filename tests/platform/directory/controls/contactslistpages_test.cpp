@@ -4,6 +4,7 @@
 
 #include "platform/directory/contactfilter.h"
 #include "platform/directory/contactlisting.h"
+#include "platform/directory/contactordersamples.h"
 #include "platform/directory/contactstore.h"
 #include "platform/directory/controls/contactlistmodel.h"
 #include "platform/directory/controls/ucontactslist.h"
@@ -379,4 +380,58 @@ TEST_F(ContactsListPagesTest, ASearchTypedOnShowsWhatAnotherComputerRenamedMeanw
             << "row " << row;
     }
     EXPECT_EQ(list.Model()->ReferenceAt(0), all.back().reference);
+}
+
+TEST_F(ContactsListPagesTest, RowsFoundThroughTheDirectorysSampledOrderHoldWhileAndAfterItChanges) {
+    auto storage = std::make_shared<DirectoryStorage>();
+    ASSERT_EQ(storage->Open(KVDirectory::DefaultFilePath(), false, nullptr),
+              StorageOpenResult::Opened);
+    constexpr qint64 kEvery = 100;
+    auto samples = std::make_shared<ContactOrderSamples>(kEvery);
+    const auto listed = [&] {
+        auto model = std::make_unique<ContactListModel>();
+        model->SetListing(
+            std::make_unique<ContactListing>(storage, false, QString(), ContactListing::kHeldMost,
+                                             ContactListing::kCountedApartFrom, samples),
+            false);
+        return model;
+    };
+    // Far from both ends (the samples are read), on a sampled row and beside one, the first
+    // and the last.
+    const int middle = int(all.size() / 2);
+    const int rows[] = {middle, 1500, 1499, 1501, 0, int(all.size()) - 1, 700, 2300};
+    {
+        auto model = listed();
+        ASSERT_EQ(model->rowCount(), all.size());
+        for (const int row : rows) {
+            EXPECT_EQ(model->RowOf(all[row].reference), row) << "row " << row;
+        }
+        EXPECT_EQ(samples->Reads(), 1);
+        // Another list of every contact finds its rows through the same samples.
+        auto again = listed();
+        ASSERT_EQ(again->rowCount(), all.size());
+        EXPECT_EQ(again->RowOf(all[middle + 7].reference), middle + 7);
+        EXPECT_EQ(samples->Reads(), 1);
+    }
+
+    // Another computer adds a contact at the top of the order and removes one in the middle:
+    // the samples are read again, and every row found is the directory's new one.
+    {
+        DirectoryStorage other;
+        ASSERT_EQ(other.Open(KVDirectory::DefaultFilePath(), false, nullptr),
+                  StorageOpenResult::Opened);
+        ContactStore store(other);
+        ContactRecord first;
+        first.name = QStringLiteral("000 First");
+        ASSERT_TRUE(store.Insert(first));
+        ASSERT_TRUE(store.Remove(all[middle - 300].reference));
+    }
+    const QList<ContactRecord> now = ContactStore(*storage).All();
+    ASSERT_EQ(now.size(), all.size());
+    auto model = listed();
+    ASSERT_EQ(model->rowCount(), now.size());
+    for (const int row : rows) {
+        EXPECT_EQ(model->RowOf(now[row].reference), row) << "row " << row;
+    }
+    EXPECT_EQ(samples->Reads(), 2);
 }
