@@ -102,6 +102,10 @@ qint64 ContactListing::Count() {
         const bool trigrams = fold_.toUcs4().size() >= 3;
         if (!trigrams && !fold_.isEmpty()) {
             count = countEveryName();
+        } else if (fold_.isEmpty() && samples_) {
+            // Counting a large directory walks the whole table: once per change of the
+            // contacts serves every list of them opened meanwhile.
+            count = samples_->Total(*storage_).value_or(-1);
         } else {
             const QString sql = trigrams
                                     ? QStringLiteral("SELECT count(*) FROM contacts_name_search"

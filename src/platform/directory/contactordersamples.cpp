@@ -80,3 +80,23 @@ ContactOrderSamples::Around ContactOrderSamples::Near(DirectoryStorage& storage,
     }
     return around;
 }
+
+std::optional<qint64> ContactOrderSamples::Total(DirectoryStorage& storage) {
+    if (const std::optional<qint64> now = changes(storage); now && now == totalChanges_) {
+        return total_;
+    }
+    totalChanges_.reset();
+    // The counter and the count in one state of the file.
+    const DirectoryReadTransaction reading(storage);
+    const std::optional<qint64> now = changes(storage);
+    std::optional<qint64> total;
+    if (!now ||
+        !storage.ReadRows(QStringLiteral("SELECT count(*) FROM contacts"), {}, kContext,
+                          [&total](const SqliteStatement& row) { total = row.Int64(0); }) ||
+        !total) {
+        return std::nullopt;
+    }
+    totalChanges_ = now;
+    total_ = *total;
+    return total;
+}

@@ -399,7 +399,7 @@ TEST_F(ContactsListPagesTest, RowsFoundThroughTheDirectorysSampledOrderHoldWhile
     // Far from both ends (the samples are read), on a sampled row and beside one, the first
     // and the last.
     const int middle = int(all.size() / 2);
-    const int rows[] = {middle, 1500, 1499, 1501, 0, int(all.size()) - 1, 700, 2300};
+    const int rows[] = {middle, 1500, 1499, 1501, 0, int(all.size()) - 1, 700, 2300, 1024, 1023};
     {
         auto model = listed();
         ASSERT_EQ(model->rowCount(), all.size());
@@ -414,8 +414,9 @@ TEST_F(ContactsListPagesTest, RowsFoundThroughTheDirectorysSampledOrderHoldWhile
         EXPECT_EQ(samples->Reads(), 1);
     }
 
-    // Another computer adds a contact at the top of the order and removes one in the middle:
-    // the samples are read again, and every row found is the directory's new one.
+    // Another computer adds a contact at the top of the order and one at its end, and removes
+    // one in the middle: the list is counted and sampled again, and every row found is the
+    // directory's new one.
     {
         DirectoryStorage other;
         ASSERT_EQ(other.Open(KVDirectory::DefaultFilePath(), false, nullptr),
@@ -424,10 +425,13 @@ TEST_F(ContactsListPagesTest, RowsFoundThroughTheDirectorysSampledOrderHoldWhile
         ContactRecord first;
         first.name = QStringLiteral("000 First");
         ASSERT_TRUE(store.Insert(first));
+        ContactRecord last;
+        last.name = QStringLiteral("Zz Last");
+        ASSERT_TRUE(store.Insert(last));
         ASSERT_TRUE(store.Remove(all[middle - 300].reference));
     }
     const QList<ContactRecord> now = ContactStore(*storage).All();
-    ASSERT_EQ(now.size(), all.size());
+    ASSERT_EQ(now.size(), all.size() + 1);
     auto model = listed();
     ASSERT_EQ(model->rowCount(), now.size());
     for (const int row : rows) {
