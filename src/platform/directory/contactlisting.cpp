@@ -100,24 +100,16 @@ qint64 ContactListing::Count() {
         // phrase of the part's trigrams matches exactly the names holding the part, so the
         // rows themselves (scattered over the whole file) need not be read to count them.
         const bool trigrams = fold_.toUcs4().size() >= 3;
-        if (!trigrams && !fold_.isEmpty()) {
-            count = countEveryName();
-        } else if (fold_.isEmpty() && samples_) {
+        if (!fold_.isEmpty()) {
+            count = countInParts(trigrams);
+        } else if (samples_) {
             // Counting a large directory walks the whole table: once per change of the
             // contacts serves every list of them opened meanwhile.
             count = samples_->Total(*storage_).value_or(-1);
-        } else {
-            const QString sql = trigrams
-                                    ? QStringLiteral("SELECT count(*) FROM contacts_name_search"
-                                                     " WHERE contacts_name_search MATCH ?")
-                                    : QStringLiteral("SELECT count(*) FROM contacts");
-            const QVariantList values =
-                trigrams ? QVariantList{whereValues().front()} : QVariantList{};
-            if (!storage_->ReadRows(sql, values, kContext, [&count](const SqliteStatement& row) {
-                    count = row.Int64(0);
-                })) {
-                return -1;
-            }
+        } else if (!storage_->ReadRows(
+                       QStringLiteral("SELECT count(*) FROM contacts"), {}, kContext,
+                       [&count](const SqliteStatement& row) { count = row.Int64(0); })) {
+            return -1;
         }
         if (count < 0) {
             return -1;
@@ -143,18 +135,17 @@ qint64 ContactListing::Count() {
     return qint64(references_.size());
 }
 
-qint64 ContactListing::countEveryName() {
-    // Every name is tested, in the name index: in a large directory that index is cut into
-    // ranges of names counted at once, each on a reader of its own. The cuts are the names of
-    // contacts spread evenly over the references, which are in no order of name, so the ranges
-    // hold about as many names each.
-    static const QString kSql = QStringLiteral("SELECT count(*) FROM contacts"
-                                               " WHERE name_fold >= ? AND name_fold < ?"
-                                               " AND instr(name_fold, ?) > 0");
-    // Every stored name sorts from the empty text to below any bytes (SQLite orders texts
-    // before blobs): the first range's floor and the last's ceiling.
-    const QVariant lowest = QString(QLatin1String(""));
-    const QVariant beyond = QByteArray(1, '\xff');
+qint64 ContactListing::countInParts(bool trigrams) {
+    // A large directory is counted in parts at once, each on a reader of its own. The trigram
+    // index is cut into ranges of references. Every name is tested in the name index, cut
+    // into ranges of names: the cuts are the names of contacts spread evenly over the
+    // references, which are in no order of name, so the ranges hold about as many names each.
+    static const QString kTrigramSql =
+        QStringLiteral("SELECT count(*) FROM contacts_name_search"
+                       " WHERE contacts_name_search MATCH ? AND rowid BETWEEN ? AND ?");
+    static const QString kNameSql = QStringLiteral("SELECT count(*) FROM contacts"
+                                                   " WHERE name_fold >= ? AND name_fold < ?"
+                                                   " AND instr(name_fold, ?) > 0");
     const DirectoryReadTransaction reading(*storage_);
     qint64 first = 0;
     qint64 last = 0;
@@ -168,34 +159,49 @@ qint64 ContactListing::countEveryName() {
     }
     // Unsigned: references written by hand may lie further apart than a qint64 holds.
     const quint64 span = quint64(last) - quint64(first);
-    QStringList cuts;
-    if (span >= countedApartFrom_) {
-        constexpr quint64 kSamples = kCountParts * 4;
-        for (quint64 i = 1; i < kSamples; ++i) {
-            storage_->ReadRows(QStringLiteral("SELECT name_fold FROM contacts WHERE reference >= ?"
-                                              " ORDER BY reference LIMIT 1"),
-                               {qint64(quint64(first) + span / kSamples * i)}, kContext,
-                               [&cuts](const SqliteStatement& row) { cuts << row.Text(0); });
-        }
-        std::sort(cuts.begin(), cuts.end(),
-                  [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
-        QStringList every;
-        for (qsizetype i = 3; i < cuts.size(); i += 4) {
-            if (every.isEmpty() || every.back() != cuts[i]) {
-                every << cuts[i];
-            }
-        }
-        cuts = every;
-    }
+    const bool apart = span >= countedApartFrom_;
     std::vector<QVariantList> parts;
-    QVariant from = lowest;
-    for (const QString& cut : cuts) {
-        parts.push_back({from, cut, fold_});
-        from = cut;
+    if (trigrams) {
+        const QVariant phrase = whereValues().front();
+        const quint64 count = apart ? kCountParts : 1;
+        const quint64 step = span / count; // the last range takes what the division leaves
+        for (quint64 i = 0; i < count; ++i) {
+            const quint64 from = quint64(first) + step * i;
+            parts.push_back(
+                {phrase, qint64(from), i + 1 == count ? last : qint64(from + step - 1)});
+        }
+    } else {
+        QStringList cuts;
+        if (apart) {
+            constexpr quint64 kSamples = kCountParts * 4;
+            for (quint64 i = 1; i < kSamples; ++i) {
+                storage_->ReadRows(
+                    QStringLiteral("SELECT name_fold FROM contacts WHERE reference >= ?"
+                                   " ORDER BY reference LIMIT 1"),
+                    {qint64(quint64(first) + span / kSamples * i)}, kContext,
+                    [&cuts](const SqliteStatement& row) { cuts << row.Text(0); });
+            }
+            std::sort(cuts.begin(), cuts.end(),
+                      [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
+            QStringList every;
+            for (qsizetype i = 3; i < cuts.size(); i += 4) {
+                if (every.isEmpty() || every.back() != cuts[i]) {
+                    every << cuts[i];
+                }
+            }
+            cuts = every;
+        }
+        // Every stored name sorts from the empty text to below any bytes (SQLite orders texts
+        // before blobs): the first range's floor and the last's ceiling.
+        QVariant from = QString(QLatin1String(""));
+        for (const QString& cut : cuts) {
+            parts.push_back({from, cut, fold_});
+            from = cut;
+        }
+        parts.push_back({from, QByteArray(1, '\xff'), fold_});
     }
-    parts.push_back({from, beyond, fold_});
     std::vector<qint64> counts(parts.size(), 0);
-    if (!storage_->ReadRowsInParts(kSql, parts, kContext,
+    if (!storage_->ReadRowsInParts(trigrams ? kTrigramSql : kNameSql, parts, kContext,
                                    [&counts](int part, const SqliteStatement& row) {
                                        counts[std::size_t(part)] = row.Int64(0);
                                    })) {

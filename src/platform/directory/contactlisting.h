@@ -44,8 +44,8 @@ public:
 
     // search is compared as typed, trimmed by the caller; "" lists every contact of the kind.
     // A search finding at most heldMost rows is held (the users always are).
-    // A directory whose references span countedApartFrom or more has its names counted in
-    // ranges at once (a short search is tested on every name).
+    // A directory whose references span countedApartFrom or more has a search's names counted
+    // in parts at once.
     // samples, when given, serve the listing of every contact: see ContactOrderSamples.
     ContactListing(std::shared_ptr<DirectoryStorage> storage, bool usersOnly, QString search,
                    qint64 heldMost = kHeldMost, quint64 countedApartFrom = kCountedApartFrom,
@@ -75,9 +75,9 @@ public:
     QList<std::pair<qint64, QString>> RowsNamed(const QString& text, int most);
 
 private:
-    // How many names hold the search (any length), every name tested; -1 when the directory
-    // could not be read.
-    qint64 countEveryName();
+    // How many names hold the search, found in the trigram index (a part of three characters
+    // or more), else every name tested; -1 when the directory could not be read.
+    qint64 countInParts(bool trigrams);
     // The rows' condition and its values, without the name index's own order.
     QString where() const;
     QVariantList whereValues() const;
