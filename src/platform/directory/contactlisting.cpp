@@ -91,9 +91,12 @@ qint64 ContactListing::Count() {
     references_.clear();
     known_.clear();
     count_ = 0;
+    countedAt_.reset();
     if (!storage_ || !storage_->IsOpen()) {
         return -1;
     }
+    // Read before the count: a change made while counting shows as one made since.
+    countedAt_ = Changes();
     qint64 count = -1;
     if (!usersOnly_) {
         // A part of three characters or more is counted in the trigram index alone: its
@@ -212,6 +215,17 @@ qint64 ContactListing::countInParts(bool trigrams) {
         count += c;
     }
     return count;
+}
+
+std::optional<qint64> ContactListing::Changes() const {
+    std::optional<qint64> value;
+    if (storage_ && storage_->IsOpen()) {
+        storage_->ReadRows(QStringLiteral("SELECT value FROM change_counters"
+                                          " WHERE name = 'contacts'"),
+                           {}, kContext,
+                           [&value](const SqliteStatement& row) { value = row.Int64(0); });
+    }
+    return value;
 }
 
 QList<ContactListRow> ContactListing::rowsOf(const std::vector<qint32>& references) {

@@ -59,6 +59,10 @@ public:
 
     // How many rows the list has now; -1 when the directory could not be read.
     qint64 Count();
+    // The directory's counter of contact changes (every computer's writes raise it), now and
+    // as it was when the listing was last counted; none when it could not be read.
+    std::optional<qint64> Changes() const;
+    const std::optional<qint64>& CountedAt() const { return countedAt_; }
     // Up to count rows from row first, in order (fewer at the end, or when contacts were removed
     // since the count: a held reference no longer stored gives a row of reference 0). previous
     // is the row before first and next the row after the last, when the caller knows them: the
@@ -112,6 +116,7 @@ private:
     std::shared_ptr<ContactOrderSamples> samples_;
     QString fold_;
     bool counted_ = false;
+    std::optional<qint64> countedAt_;
     bool held_ = false;
     std::vector<qint32> references_; // the held result, in order
     qint64 count_ = 0;

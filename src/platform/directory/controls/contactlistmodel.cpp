@@ -26,9 +26,13 @@ bool ContactListModel::narrows(const ContactListing& listing, bool newContactRow
         listing.UsersOnly() != listing_->UsersOnly()) {
         return false;
     }
-    // Only a longer search: the same one again (a refresh) may find contacts renamed since.
+    // A longer search; or the same one again (a refresh) when no contact changed since the
+    // count, else it may find contacts renamed since.
     const QString& before = listing_->Folded();
     const QString& now = listing.Folded();
+    if (now == before) {
+        return listing_->CountedAt() && listing_->CountedAt() == listing.Changes();
+    }
     return now.size() > before.size() && now.contains(before);
 }
 

@@ -439,3 +439,47 @@ TEST_F(ContactsListPagesTest, RowsFoundThroughTheDirectorysSampledOrderHoldWhile
     }
     EXPECT_EQ(samples->Reads(), 2);
 }
+
+TEST_F(ContactsListPagesTest, ARefreshWithNoContactChangedKeepsTheViewAndOneAfterAChangeShowsIt) {
+    uContactsList list;
+    show(list);
+    QListView* view = list.lstContacts();
+    const ContactRecord chosen = all[all.size() / 2]; // all is read again below
+    list.SetSelectedReference(chosen.reference);
+    QApplication::processEvents();
+    ASSERT_EQ(list.SelectedReference(), chosen.reference);
+    QSignalSpy resets(list.Model(), &QAbstractItemModel::modelReset);
+
+    // Nothing changed: counted again (as every refresh is), the rows stay where they are laid out.
+    int counts = list.Model()->CountReads();
+    list.Refresh();
+    QApplication::processEvents();
+    EXPECT_EQ(resets.size(), 0);
+    EXPECT_EQ(list.Model()->CountReads(), counts + 1);
+    EXPECT_EQ(list.SelectedReference(), chosen.reference);
+    EXPECT_EQ(list.Model()->ReferenceAt(view->currentIndex().row()), chosen.reference);
+    EXPECT_TRUE(inView(view, view->currentIndex()));
+    expectShowsTheDirectoryRows(list, "refreshed unchanged");
+
+    // Another computer renames the contact shown first: as many rows, not the same ones.
+    {
+        DirectoryStorage other;
+        ASSERT_EQ(other.Open(KVDirectory::DefaultFilePath(), false, nullptr),
+                  StorageOpenResult::Opened);
+        ContactStore store(other);
+        auto renamed = store.Load(all.front().reference, true);
+        ASSERT_TRUE(renamed);
+        renamed->name = QStringLiteral("Zzz Renamed");
+        ASSERT_TRUE(store.Update(*renamed));
+        all = store.All();
+    }
+    counts = list.Model()->CountReads();
+    list.Refresh();
+    QApplication::processEvents();
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(list.Model()->CountReads(), counts + 1);
+    EXPECT_EQ(list.SelectedReference(), chosen.reference);
+    EXPECT_EQ(list.Model()->ReferenceAt(view->currentIndex().row()), chosen.reference);
+    EXPECT_TRUE(inView(view, view->currentIndex()));
+    expectShowsTheDirectoryRows(list, "refreshed after a change");
+}
