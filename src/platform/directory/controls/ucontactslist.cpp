@@ -225,7 +225,8 @@ void uContactsList::restore() {
     const qint32 before = selectedReference_;
     const QModelIndex current = lstContacts_->currentIndex();
     if (before > 0 && current.isValid() && model_->ReferenceAt(current.row()) == before) {
-        // Still at its row (a search typed on that kept every row): nothing to find again.
+        // Still at its row (the same rows kept: a search typed on, a refresh with nothing
+        // changed): nothing to find again.
         lstContacts_->scrollTo(current);
     } else if (before > 0) {
         selectRow(before);
