@@ -89,9 +89,10 @@ void paint(uContactsList& list) {
     list.lstContacts()->viewport()->repaint();
 }
 
-// Each key of a term typed into the search box, timed one by one to the list painted. With
-// selected, the contact the whole list shows last is selected first, as a presenter's list
-// usually has one: each key then finds it again in the new list.
+// Each key of a term typed into the search box, timed one by one to the list painted, from the
+// whole directory (the box emptied with the keys, as a presenter does). With selected, the
+// contact the whole list shows last is selected first, as a presenter's list usually has one:
+// each key then finds it again in the new list.
 void typedSearch(benchmark::State& state, const QString& term, bool selected = false) {
     auto list = shownList();
     if (selected) {
@@ -100,21 +101,38 @@ void typedSearch(benchmark::State& state, const QString& term, bool selected = f
         paint(*list);
     }
     list->txtSearch()->setFocus();
-    // Each iteration is the term's slowest key: every key has the same goal.
+    // Each iteration is the term's slowest key: every key has the same goal. The slowest of the
+    // first two keys and of the later ones are told apart too, as their goals differ.
+    qint64 slowestShort = 0;
+    qint64 slowestLong = 0;
     for (auto _ : state) {
-        list->txtSearch()->clear();
+        QTest::keyClick(list->txtSearch(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(list->txtSearch(), Qt::Key_Backspace);
         paint(*list);
         qint64 slowest = 0;
-        for (const QChar c : term) {
+        qint64 slowShort = 0;
+        qint64 slowLong = 0;
+        for (qsizetype i = 0; i < term.size(); ++i) {
             QElapsedTimer t;
             t.start();
-            QTest::keyClicks(list->txtSearch(), QString(c));
+            QTest::keyClicks(list->txtSearch(), QString(term[i]));
             paint(*list);
-            slowest = std::max(slowest, t.nsecsElapsed());
+            const qint64 took = t.nsecsElapsed();
+            slowest = std::max(slowest, took);
+            (i < 2 ? slowShort : slowLong) = std::max(i < 2 ? slowShort : slowLong, took);
         }
         state.SetIterationTime(double(slowest) / 1e9);
+        slowestShort += slowShort;
+        slowestLong += slowLong;
     }
     state.counters["rows"] = list->Model()->rowCount();
+    // Each the mean of the iterations' slowest, as the time is.
+    state.counters["short_ms"] =
+        benchmark::Counter(double(slowestShort) / 1e6, benchmark::Counter::kAvgIterations);
+    if (term.size() > 2) {
+        state.counters["long_ms"] =
+            benchmark::Counter(double(slowestLong) / 1e6, benchmark::Counter::kAvgIterations);
+    }
 }
 
 void BM_TypedSearchNameAndSurname(benchmark::State& state) {

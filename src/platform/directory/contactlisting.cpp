@@ -1,5 +1,6 @@
 #include "platform/directory/contactlisting.h"
 
+#include "platform/directory/contactordersamples.h"
 #include "platform/directory/contacttext.h"
 #include "platform/directory/directorystorage.h"
 
@@ -33,9 +34,11 @@ QString whereOf(const QString& condition) {
 } // namespace
 
 ContactListing::ContactListing(std::shared_ptr<DirectoryStorage> storage, bool usersOnly,
-                               QString search, qint64 heldMost)
+                               QString search, qint64 heldMost, quint64 countedApartFrom,
+                               std::shared_ptr<ContactOrderSamples> samples)
     : storage_(std::move(storage)), usersOnly_(usersOnly), search_(std::move(search)),
-      heldMost_(heldMost), fold_(ContactText::Fold(search_)) {}
+      heldMost_(heldMost), countedApartFrom_(countedApartFrom), samples_(std::move(samples)),
+      fold_(ContactText::Fold(search_)) {}
 
 ContactListing::~ContactListing() = default;
 
@@ -88,22 +91,30 @@ qint64 ContactListing::Count() {
     references_.clear();
     known_.clear();
     count_ = 0;
+    countedAt_.reset();
     if (!storage_ || !storage_->IsOpen()) {
         return -1;
     }
+    // Read before the count: a change made while counting shows as one made since.
+    countedAt_ = Changes();
     qint64 count = -1;
     if (!usersOnly_) {
         // A part of three characters or more is counted in the trigram index alone: its
         // phrase of the part's trigrams matches exactly the names holding the part, so the
         // rows themselves (scattered over the whole file) need not be read to count them.
         const bool trigrams = fold_.toUcs4().size() >= 3;
-        const QString sql =
-            trigrams ? QStringLiteral("SELECT count(*) FROM contacts_name_search"
-                                      " WHERE contacts_name_search MATCH ?")
-                     : QStringLiteral("SELECT count(*) FROM contacts") + whereOf(where());
-        const QVariantList values = trigrams ? QVariantList{whereValues().front()} : whereValues();
-        if (!storage_->ReadRows(sql, values, kContext,
-                                [&count](const SqliteStatement& row) { count = row.Int64(0); })) {
+        if (!fold_.isEmpty()) {
+            count = countInParts(trigrams);
+        } else if (samples_) {
+            // Counting a large directory walks the whole table: once per change of the
+            // contacts serves every list of them opened meanwhile.
+            count = samples_->Total(*storage_).value_or(-1);
+        } else if (!storage_->ReadRows(
+                       QStringLiteral("SELECT count(*) FROM contacts"), {}, kContext,
+                       [&count](const SqliteStatement& row) { count = row.Int64(0); })) {
+            return -1;
+        }
+        if (count < 0) {
             return -1;
         }
         if (fold_.isEmpty() || count > heldMost_) {
@@ -125,6 +136,96 @@ qint64 ContactListing::Count() {
     held_ = true;
     counted_ = true;
     return qint64(references_.size());
+}
+
+qint64 ContactListing::countInParts(bool trigrams) {
+    // A large directory is counted in parts at once, each on a reader of its own. The trigram
+    // index is cut into ranges of references. Every name is tested in the name index, cut
+    // into ranges of names: the cuts are the names of contacts spread evenly over the
+    // references, which are in no order of name, so the ranges hold about as many names each.
+    static const QString kTrigramSql =
+        QStringLiteral("SELECT count(*) FROM contacts_name_search"
+                       " WHERE contacts_name_search MATCH ? AND rowid BETWEEN ? AND ?");
+    static const QString kNameSql = QStringLiteral("SELECT count(*) FROM contacts"
+                                                   " WHERE name_fold >= ? AND name_fold < ?"
+                                                   " AND instr(name_fold, ?) > 0");
+    const DirectoryReadTransaction reading(*storage_);
+    qint64 first = 0;
+    qint64 last = 0;
+    if (!storage_->ReadRows(QStringLiteral("SELECT (SELECT min(reference) FROM contacts),"
+                                           " (SELECT max(reference) FROM contacts)"),
+                            {}, kContext, [&](const SqliteStatement& row) {
+                                first = row.Int64(0);
+                                last = row.Int64(1);
+                            })) {
+        return -1;
+    }
+    // Unsigned: references written by hand may lie further apart than a qint64 holds.
+    const quint64 span = quint64(last) - quint64(first);
+    const bool apart = span >= countedApartFrom_;
+    std::vector<QVariantList> parts;
+    if (trigrams) {
+        const QVariant phrase = whereValues().front();
+        const quint64 count = apart ? kCountParts : 1;
+        const quint64 step = span / count; // the last range takes what the division leaves
+        for (quint64 i = 0; i < count; ++i) {
+            const quint64 from = quint64(first) + step * i;
+            parts.push_back(
+                {phrase, qint64(from), i + 1 == count ? last : qint64(from + step - 1)});
+        }
+    } else {
+        QStringList cuts;
+        if (apart) {
+            constexpr quint64 kSamples = kCountParts * 4;
+            for (quint64 i = 1; i < kSamples; ++i) {
+                storage_->ReadRows(
+                    QStringLiteral("SELECT name_fold FROM contacts WHERE reference >= ?"
+                                   " ORDER BY reference LIMIT 1"),
+                    {qint64(quint64(first) + span / kSamples * i)}, kContext,
+                    [&cuts](const SqliteStatement& row) { cuts << row.Text(0); });
+            }
+            std::sort(cuts.begin(), cuts.end(),
+                      [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
+            QStringList every;
+            for (qsizetype i = 3; i < cuts.size(); i += 4) {
+                if (every.isEmpty() || every.back() != cuts[i]) {
+                    every << cuts[i];
+                }
+            }
+            cuts = every;
+        }
+        // Every stored name sorts from the empty text to below any bytes (SQLite orders texts
+        // before blobs): the first range's floor and the last's ceiling.
+        QVariant from = QString(QLatin1String(""));
+        for (const QString& cut : cuts) {
+            parts.push_back({from, cut, fold_});
+            from = cut;
+        }
+        parts.push_back({from, QByteArray(1, '\xff'), fold_});
+    }
+    std::vector<qint64> counts(parts.size(), 0);
+    if (!storage_->ReadRowsInParts(trigrams ? kTrigramSql : kNameSql, parts, kContext,
+                                   [&counts](int part, const SqliteStatement& row) {
+                                       counts[std::size_t(part)] = row.Int64(0);
+                                   })) {
+        return -1;
+    }
+    qint64 count = 0;
+    for (const qint64 c : counts) {
+        count += c;
+    }
+    return count;
+}
+
+std::optional<qint64> ContactListing::Changes() const {
+    std::optional<qint64> value;
+    if (storage_ && storage_->IsOpen()) {
+        storage_->ReadRows(QStringLiteral("SELECT value FROM change_counters"
+                                          " WHERE name = 'contacts'"),
+                           {}, kContext,
+                           [&value](const SqliteStatement& row) { value = row.Int64(0); });
+    }
+    return value;
 }
 
 QList<ContactListRow> ContactListing::rowsOf(const std::vector<qint32>& references) {
@@ -196,19 +297,24 @@ void ContactListing::learn(qint64 row, const ContactListRow& at) {
     known_[row] = Known{at.fold, at.fold.toUtf8(), at.reference};
 }
 
-std::optional<std::pair<qint64, const ContactListing::Known*>>
-ContactListing::knownBelow(const QString& fold, qint32 reference) const {
+ContactListing::Bounds ContactListing::knownAround(const QString& fold, qint32 reference) const {
     const QByteArray order = fold.toUtf8();
-    std::optional<std::pair<qint64, const Known*>> best;
+    Bounds bounds;
     for (const auto& [row, key] : known_) {
         const int c = key.order.compare(order);
+        if (c == 0 && key.reference == reference) {
+            bounds.at = row;
+            return bounds;
+        }
         if (c < 0 || (c == 0 && key.reference < reference)) {
-            if (!best || row > best->first) {
-                best.emplace(row, &key);
+            if (!bounds.below || row > bounds.below->first) {
+                bounds.below.emplace(row, key);
             }
+        } else if (!bounds.above || row < bounds.above->first) {
+            bounds.above.emplace(row, key);
         }
     }
-    return best;
+    return bounds;
 }
 
 QList<ContactListRow> ContactListing::Rows(qint64 first, int count, const ContactListRow* previous,
@@ -267,27 +373,95 @@ QList<ContactListRow> ContactListing::Rows(qint64 first, int count, const Contac
 }
 
 qint64 ContactListing::rowOfKey(const QString& fold, qint32 reference) {
-    QVariantList values;
-    if (!fold_.isEmpty()) {
-        values << fold_;
+    Bounds bounds = knownAround(fold, reference);
+    if (bounds.at >= 0) {
+        return bounds.at;
     }
-    // Counted from the nearest row below whose key is known, else from the top.
-    const auto below = knownBelow(fold, reference);
-    QString range = QStringLiteral("(name_fold, reference) < (?, ?)");
-    if (below) {
-        range += QStringLiteral(" AND (name_fold, reference) >= (?, ?)");
+    // Every contact listed: the directory's sampled keys are rows of this list too. They are
+    // read (one walk of the whole index) only for a key found far from every known row, and
+    // serve every later one until the contacts change.
+    const bool sampled = samples_ && fold_.isEmpty() && !usersOnly_;
+    const auto nearSamples = [&](bool read) {
+        const ContactOrderSamples::Around near = samples_->Near(*storage_, fold, reference, read);
+        const auto known = [](const ContactOrderSamples::Key& k) {
+            return std::pair<qint64, Known>{k.row, Known{k.fold, k.fold.toUtf8(), k.reference}};
+        };
+        if (near.below && near.above && near.below->row == near.above->row) {
+            bounds.at = near.below->row;
+            return;
+        }
+        if (near.below && (!bounds.below || near.below->row > bounds.below->first)) {
+            bounds.below = known(*near.below);
+        }
+        if (near.above && (!bounds.above || near.above->row < bounds.above->first)) {
+            bounds.above = known(*near.above);
+        }
+    };
+    if (sampled) {
+        nearSamples(false);
     }
-    values << fold << reference;
-    if (below) {
-        values << below->second->fold << below->second->reference;
+    // The rows between the key and the nearest known row below it (else the top), and those
+    // between it and the nearest known row above it (else the end), are counted in turn, a
+    // few at first and four times as many at each turn, until one side is counted whole: a
+    // key near either end, or near any row already read, costs the few rows between, where
+    // counting from the top alone walked the index up to it.
+    const auto side = [&](bool down, qint64 most) {
+        QVariantList values;
+        if (!fold_.isEmpty()) {
+            values << fold_;
+        }
+        const std::optional<std::pair<qint64, Known>>& known = down ? bounds.below : bounds.above;
+        QString range = down ? QStringLiteral("(name_fold, reference) < (?, ?)")
+                             : QStringLiteral("(name_fold, reference) >= (?, ?)");
+        values << fold << reference;
+        if (known) {
+            range += down ? QStringLiteral(" AND (name_fold, reference) >= (?, ?)")
+                          : QStringLiteral(" AND (name_fold, reference) < (?, ?)");
+            values << known->second.fold << known->second.reference;
+        }
+        values << most;
+        qint64 rows = -1;
+        storage_->ReadRows(
+            QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM contacts") + conjoined(range) +
+                (down ? QStringLiteral(" ORDER BY name_fold DESC, reference DESC") : kOrder) +
+                QStringLiteral(" LIMIT ?)"),
+            values, kContext, [&rows](const SqliteStatement& row) { rows = row.Int64(0); });
+        return rows;
+    };
+    // Beyond twice the samples' spacing on each side, reading them costs less than counting
+    // on: a list asks for many rows once it asks for a far one.
+    const qint64 unsampledMost = sampled ? 2 * samples_->Every() : 0;
+    bool samplesRead = !sampled;
+    qint64 row = bounds.at;
+    for (qint64 most = 256; row < 0; most *= 4) {
+        if (most > unsampledMost && !samplesRead) {
+            samplesRead = true;
+            nearSamples(true);
+            most = 256;
+            if (bounds.at >= 0) {
+                row = bounds.at;
+                break;
+            }
+        }
+        const qint64 before = side(true, most);
+        if (before < 0) {
+            return -1;
+        }
+        if (before < most) {
+            row = bounds.below ? bounds.below->first + before : before;
+            break;
+        }
+        const qint64 from = side(false, most);
+        if (from < 0) {
+            return -1;
+        }
+        if (from < most) {
+            row = (bounds.above ? bounds.above->first : count_) - from;
+            break;
+        }
     }
-    qint64 before = -1;
-    storage_->ReadRows(QStringLiteral("SELECT count(*) FROM contacts") + conjoined(range), values,
-                       kContext, [&before](const SqliteStatement& row) { before = row.Int64(0); });
-    if (before < 0) {
-        return -1;
-    }
-    const qint64 row = below ? below->first + before : before;
+    // Counted from the end of a directory that lost rows since the count.
+    row = std::max<qint64>(row, 0);
     learn(row, ContactListRow{reference, QString(), QString(), fold});
     return row;
 }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+class ContactOrderSamples;
 class DirectoryStorage;
 
 // One row of a list of contacts: what a list line shows, and the row's place in the order.
@@ -38,18 +39,30 @@ public:
     // A result of at most this many rows is held as its references: cheaper than walking the
     // name index past the many rows a rare term does not find.
     static constexpr qint64 kHeldMost = 8192;
+    static constexpr quint64 kCountedApartFrom = 65536;
+    static constexpr quint64 kCountParts = 16;
 
     // search is compared as typed, trimmed by the caller; "" lists every contact of the kind.
     // A search finding at most heldMost rows is held (the users always are).
+    // A directory whose references span countedApartFrom or more has a search's names counted
+    // in parts at once.
+    // samples, when given, serve the listing of every contact: see ContactOrderSamples.
     ContactListing(std::shared_ptr<DirectoryStorage> storage, bool usersOnly, QString search,
-                   qint64 heldMost = kHeldMost);
+                   qint64 heldMost = kHeldMost, quint64 countedApartFrom = kCountedApartFrom,
+                   std::shared_ptr<ContactOrderSamples> samples = nullptr);
     ~ContactListing();
 
     bool UsersOnly() const { return usersOnly_; }
     const QString& Search() const { return search_; }
+    // The search as the names are compared with it: folded.
+    const QString& Folded() const { return fold_; }
 
     // How many rows the list has now; -1 when the directory could not be read.
     qint64 Count();
+    // The directory's counter of contact changes (every computer's writes raise it), now and
+    // as it was when the listing was last counted; none when it could not be read.
+    std::optional<qint64> Changes() const;
+    const std::optional<qint64>& CountedAt() const { return countedAt_; }
     // Up to count rows from row first, in order (fewer at the end, or when contacts were removed
     // since the count: a held reference no longer stored gives a row of reference 0). previous
     // is the row before first and next the row after the last, when the caller knows them: the
@@ -66,6 +79,9 @@ public:
     QList<std::pair<qint64, QString>> RowsNamed(const QString& text, int most);
 
 private:
+    // How many names hold the search, found in the trigram index (a part of three characters
+    // or more), else every name tested; -1 when the directory could not be read.
+    qint64 countInParts(bool trigrams);
     // The rows' condition and its values, without the name index's own order.
     QString where() const;
     QVariantList whereValues() const;
@@ -83,16 +99,24 @@ private:
         QByteArray order; // the folded name as the index orders it: its UTF-8 bytes
         qint32 reference = 0;
     };
-    // The known row nearest below the key (as the index orders keys), if any.
-    std::optional<std::pair<qint64, const Known*>> knownBelow(const QString& fold,
-                                                              qint32 reference) const;
+    // The known rows nearest the key (as the index orders keys) below and above it, or the
+    // key's own row when it is known.
+    struct Bounds {
+        qint64 at = -1;
+        std::optional<std::pair<qint64, Known>> below;
+        std::optional<std::pair<qint64, Known>> above;
+    };
+    Bounds knownAround(const QString& fold, qint32 reference) const;
 
     std::shared_ptr<DirectoryStorage> storage_;
     bool usersOnly_;
     QString search_;
     qint64 heldMost_;
+    quint64 countedApartFrom_;
+    std::shared_ptr<ContactOrderSamples> samples_;
     QString fold_;
     bool counted_ = false;
+    std::optional<qint64> countedAt_;
     bool held_ = false;
     std::vector<qint32> references_; // the held result, in order
     qint64 count_ = 0;

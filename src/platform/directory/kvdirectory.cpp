@@ -1,6 +1,7 @@
 #include "platform/directory/kvdirectory.h"
 
 #include "platform/directory/contactlisting.h"
+#include "platform/directory/contactordersamples.h"
 #include "platform/directory/contactstore.h"
 #include "platform/directory/contacttext.h"
 #include "platform/directory/controls/contactlistmodel.h"
@@ -151,6 +152,7 @@ void KVDirectory::Open(const QString& filePath, bool createMissing, bool& failed
         return;
     }
     storage_ = std::move(storage);
+    orderSamples_ = std::make_shared<ContactOrderSamples>();
     const auto announce = [this](quint32 kinds) {
         if ((kinds & DirectoryStorage::ContactsKind) != 0) {
             Q_EMIT ContactsChanged();
@@ -358,7 +360,8 @@ std::unique_ptr<ContactListing> KVDirectory::Listing(qint32 contactTypes, const 
         return nullptr;
     }
     return std::make_unique<ContactListing>(storage_, contactTypes == 2, search,
-                                            heldMost < 0 ? ContactListing::kHeldMost : heldMost);
+                                            heldMost < 0 ? ContactListing::kHeldMost : heldMost,
+                                            ContactListing::kCountedApartFrom, orderSamples_);
 }
 
 KVDirectory::ContactList KVDirectory::GetUsers() {

@@ -14,6 +14,7 @@
 #include <optional>
 
 class ContactListing;
+class ContactOrderSamples;
 class ContactStore;
 class DirectoryStorage;
 class QComboBox;
@@ -184,6 +185,8 @@ private:
                    const std::optional<ContactRecord>& stored, ContactStore& store);
 
     std::shared_ptr<DirectoryStorage> storage_;
+    // The listings of every contact share them: one walk of the name index per change.
+    std::shared_ptr<ContactOrderSamples> orderSamples_;
     QString openProblem_;
     DirectoryApplications applications_;
     ContactPtr currentUser_;

@@ -21,7 +21,43 @@ ContactListModel::ContactListModel(QObject* parent) : QAbstractListModel(parent)
 
 ContactListModel::~ContactListModel() = default;
 
+bool ContactListModel::narrows(const ContactListing& listing, bool newContactRow) const {
+    if (!listing_ || !counted_ || newContactRow != newContactRow_ ||
+        listing.UsersOnly() != listing_->UsersOnly()) {
+        return false;
+    }
+    // A longer search; or the same one again (a refresh) when no contact changed since the
+    // count, else it may find contacts renamed since.
+    const QString& before = listing_->Folded();
+    const QString& now = listing.Folded();
+    if (now == before) {
+        return listing_->CountedAt() && listing_->CountedAt() == listing.Changes();
+    }
+    return now.size() > before.size() && now.contains(before);
+}
+
 void ContactListModel::SetListing(std::unique_ptr<ContactListing> listing, bool newContactRow) {
+    if (listing && narrows(*listing, newContactRow)) {
+        ++countReads_;
+        const qint64 rows = rowsOf(listing->Count());
+        if (rows == count_) {
+            // The same rows in the same order: the view keeps its layout, its current row and
+            // its scrolling. The rows are read again from the new listing as they are shown,
+            // in case the directory changed between the two counts.
+            listing_ = std::move(listing);
+            pages_.clear();
+            // Not dataChanged: a list view lays every row out again at one.
+            Q_EMIT RowsToReadAgain();
+            return;
+        }
+        beginResetModel();
+        listing_ = std::move(listing);
+        counted_ = true;
+        count_ = rows;
+        pages_.clear();
+        endResetModel();
+        return;
+    }
     beginResetModel();
     listing_ = std::move(listing);
     newContactRow_ = newContactRow;
@@ -29,6 +65,11 @@ void ContactListModel::SetListing(std::unique_ptr<ContactListing> listing, bool 
     count_ = 0;
     pages_.clear();
     endResetModel();
+}
+
+qint64 ContactListModel::rowsOf(qint64 counted) {
+    // A view holds its rows in an int.
+    return std::clamp<qint64>(counted, 0, std::numeric_limits<int>::max() - kPageRows);
 }
 
 void ContactListModel::count() const {
@@ -41,9 +82,7 @@ void ContactListModel::count() const {
     count_ = 0;
     if (listing_) {
         ++countReads_;
-        // A view holds its rows in an int.
-        count_ =
-            std::clamp<qint64>(listing_->Count(), 0, std::numeric_limits<int>::max() - kPageRows);
+        count_ = rowsOf(listing_->Count());
     }
 }
 

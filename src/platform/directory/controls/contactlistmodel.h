@@ -22,7 +22,11 @@ public:
     ~ContactListModel() override;
 
     // A new listing (none: an empty list) and whether a new-contact row leads it: the model is
-    // reset, and reads nothing until its rows are asked for.
+    // reset, and reads nothing until its rows are asked for. A search typed on from the counted
+    // one, or the same search again with no contact changed since its count, is the exception:
+    // it is counted at once, and when it has as many rows it has the very rows the view lays
+    // out already, so there is no reset (a view lays every row out again at one); the rows are
+    // only read again as they are shown.
     void SetListing(std::unique_ptr<ContactListing> listing, bool newContactRow);
     ContactListing* Listing() const { return listing_.get(); }
     bool HasNewContactRow() const { return newContactRow_; }
@@ -57,12 +61,21 @@ public:
     int CountReads() const { return countReads_; }
     int PageReads() const { return pageReads_; }
 
+Q_SIGNALS:
+    // The rows are as many and in the same places, but what they show is to be read again: a
+    // view shows them again when it next paints.
+    void RowsToReadAgain();
+
 private:
     struct Page {
         QList<ContactListRow> rows;
         quint64 used = 0;
     };
     void count() const;
+    // Whether listing's rows are some of the counted listing's: the same kind, searched for a
+    // text holding the counted one's search, or for the same with no contact changed since.
+    bool narrows(const ContactListing& listing, bool newContactRow) const;
+    static qint64 rowsOf(qint64 counted);
     // The listed row (0 the first contact), read with its page when not kept; null past the
     // end of what was read.
     const ContactListRow* row(qint64 listed) const;

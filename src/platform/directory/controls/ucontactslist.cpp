@@ -127,6 +127,8 @@ uContactsList::uContactsList(QWidget* parent)
     connect(lstContacts_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index, const QModelIndex&) { onCurrentChanged(index); });
     connect(lstContacts_, &QListView::activated, this, &uContactsList::onActivated);
+    connect(model_, &ContactListModel::RowsToReadAgain, lstContacts_->viewport(),
+            qOverload<>(&QWidget::update));
 }
 
 uContactsList::~uContactsList() = default;
@@ -176,6 +178,7 @@ void uContactsList::SetDirectory(KVDirectory* directory) {
 }
 
 void uContactsList::changed() {
+    loadedAsSet_ = false;
     if (autoUpdate_) {
         Refresh();
     }
@@ -206,6 +209,8 @@ void uContactsList::showEvent(QShowEvent* event) {
 void uContactsList::load() {
     loading_ = true;
     const QString search = txtSearch_->text().trimmed();
+    loadedSearch_ = search;
+    loadedAsSet_ = true;
     model_->SetListing(
         directory_ && directory_->IsOpen() ? directory_->Listing(contactTypes_, search) : nullptr,
         displayNewContact_);
@@ -218,7 +223,12 @@ void uContactsList::restore() {
     }
     restorePending_ = false;
     const qint32 before = selectedReference_;
-    if (before > 0) {
+    const QModelIndex current = lstContacts_->currentIndex();
+    if (before > 0 && current.isValid() && model_->ReferenceAt(current.row()) == before) {
+        // Still at its row (the same rows kept: a search typed on, a refresh with nothing
+        // changed): nothing to find again.
+        lstContacts_->scrollTo(current);
+    } else if (before > 0) {
         selectRow(before);
         if (selectedReference_ != before) {
             onCurrentChanged(lstContacts_->currentIndex());
@@ -267,6 +277,10 @@ void uContactsList::SetSelectedReference(qint32 reference) {
 }
 
 void uContactsList::onSearchEdited() {
+    // Blanks typed around the search change nothing searched for.
+    if (loadedAsSet_ && loadedSearch_ == txtSearch_->text().trimmed()) {
+        return;
+    }
     // The user's own search reloads whatever AutoUpdate says.
     Refresh();
 }

@@ -105,5 +105,9 @@ private:
     bool loading_ = false;
     bool restorePending_ = false;
     bool restoreQueued_ = false;
+    // The search of the last load, and whether the list's settings and the directory are as they
+    // were then.
+    QString loadedSearch_;
+    bool loadedAsSet_ = false;
     int topRow_ = -1; // the first row in view before the reload, when nothing was selected
 };

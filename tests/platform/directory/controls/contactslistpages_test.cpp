@@ -4,6 +4,7 @@
 
 #include "platform/directory/contactfilter.h"
 #include "platform/directory/contactlisting.h"
+#include "platform/directory/contactordersamples.h"
 #include "platform/directory/contactstore.h"
 #include "platform/directory/controls/contactlistmodel.h"
 #include "platform/directory/controls/ucontactslist.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -168,6 +170,9 @@ TEST_F(ContactsListPagesTest, ASearchListsExactlyWhatFindContactsFindsOnEitherRo
         {"%", -1},           {"Admin", 2}, // the users only
         {"Listener", 2},     {"", 2},
     };
+    auto storage = std::make_shared<DirectoryStorage>();
+    ASSERT_EQ(storage->Open(KVDirectory::DefaultFilePath(), false, nullptr),
+              StorageOpenResult::Opened);
     for (const Case& c : cases) {
         const QString term = QString::fromUtf8(c.term);
         QList<qint32> expected;
@@ -183,16 +188,28 @@ TEST_F(ContactsListPagesTest, ASearchListsExactlyWhatFindContactsFindsOnEitherRo
                 }
             }
         }
-        // Held as references, and walked through the name index from page to page.
-        for (const qint64 heldMost : {ContactListing::kHeldMost, qint64(0)}) {
+        // Held as references, and walked through the name index from page to page; counted
+        // in one statement, and in ranges of names at once as a large directory is.
+        const struct {
+            qint64 heldMost;
+            quint64 countedApartFrom;
+        } roads[] = {{ContactListing::kHeldMost, ContactListing::kCountedApartFrom},
+                     {0, ContactListing::kCountedApartFrom},
+                     {ContactListing::kHeldMost, 1},
+                     {0, 1}};
+        for (const auto& [heldMost, countedApartFrom] : roads) {
             ContactListModel model;
-            model.SetListing(directory->Listing(c.types, term, heldMost), false);
-            ASSERT_EQ(model.rowCount(), expected.size()) << c.term << " held " << heldMost;
+            model.SetListing(std::make_unique<ContactListing>(storage, c.types == 2, term, heldMost,
+                                                              countedApartFrom),
+                             false);
+            ASSERT_EQ(model.rowCount(), expected.size())
+                << c.term << " held " << heldMost << " apart from " << countedApartFrom;
             QList<qint32> listed;
             for (int row = 0; row < model.rowCount(); ++row) {
                 listed << model.ReferenceAt(row);
             }
-            EXPECT_EQ(listed, expected) << c.term << " held " << heldMost;
+            EXPECT_EQ(listed, expected)
+                << c.term << " held " << heldMost << " apart from " << countedApartFrom;
             EXPECT_EQ(model.PageReads(), (expected.size() + ContactListModel::kPageRows - 1) /
                                              ContactListModel::kPageRows)
                 << c.term;
@@ -268,4 +285,201 @@ TEST_F(ContactsListPagesTest, PagesReachedFromTheEndOrFromAKnownRowHoldTheDirect
     for (int row = int(found.size()) - 1; row >= 0; --row) {
         ASSERT_EQ(model.ReferenceAt(row), found[row]->Reference()) << "row " << row;
     }
+}
+
+TEST_F(ContactsListPagesTest, ASearchTypedOnKeepsTheSelectedContactSelectedAndInView) {
+    // The listeners the whole list shows last, in the middle and first: each is found again at
+    // every key, whichever end of the list it is nearer.
+    QList<qsizetype> listeners;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all[i].name.startsWith(QStringLiteral("Listener "))) {
+            listeners << i;
+        }
+    }
+    ASSERT_EQ(listeners.size(), kContacts);
+    for (const qsizetype at :
+         {listeners.back(), listeners[listeners.size() / 2], listeners.front()}) {
+        const ContactRecord* selected = &all[at];
+        uContactsList list;
+        show(list);
+        QListView* view = list.lstContacts();
+        list.SetSelectedReference(selected->reference);
+        QApplication::processEvents();
+        ASSERT_EQ(list.SelectedReference(), selected->reference);
+        list.txtSearch()->setFocus();
+        QSignalSpy resets(list.Model(), &QAbstractItemModel::modelReset);
+        int rowsBefore = list.Model()->rowCount();
+        QString typed;
+        for (const QChar c : QStringLiteral("listener")) {
+            typed += c;
+            resets.clear();
+            QTest::keyClicks(list.txtSearch(), QString(c));
+            QApplication::processEvents();
+            const auto found = directory->FindContacts(
+                {ContactCriterion{ContactField::Name, ContactMatch::Contains, typed}});
+            ASSERT_EQ(list.Model()->rowCount(), found.size()) << qPrintable(typed);
+            // A key that leaves every row in the list keeps the view as it was laid out.
+            EXPECT_EQ(resets.size(), found.size() == rowsBefore ? 0 : 1) << qPrintable(typed);
+            rowsBefore = int(found.size());
+            EXPECT_EQ(list.SelectedReference(), selected->reference) << qPrintable(typed);
+            EXPECT_EQ(list.Model()->ReferenceAt(view->currentIndex().row()), selected->reference)
+                << qPrintable(typed);
+            EXPECT_TRUE(inView(view, view->currentIndex())) << qPrintable(typed);
+            for (const int row : rowsInView(view)) {
+                ASSERT_EQ(list.Model()->ReferenceAt(row), found[row]->Reference())
+                    << qPrintable(typed) << " row " << row;
+            }
+        }
+        // A blank after the search searches for the same: nothing is read again.
+        const int counts = list.Model()->CountReads();
+        QTest::keyClick(list.txtSearch(), Qt::Key_Space);
+        QApplication::processEvents();
+        EXPECT_EQ(list.Model()->CountReads(), counts);
+        EXPECT_EQ(list.SelectedReference(), selected->reference);
+    }
+}
+
+TEST_F(ContactsListPagesTest, ASearchTypedOnShowsWhatAnotherComputerRenamedMeanwhile) {
+    uContactsList list;
+    show(list);
+    QListView* view = list.lstContacts();
+    list.txtSearch()->setFocus();
+    QTest::keyClicks(list.txtSearch(), QStringLiteral("liste"));
+    QApplication::processEvents();
+    const int listed = list.Model()->rowCount();
+    ASSERT_GT(listed, 0);
+
+    // Between two keys, another computer renames the first listed contact away from the search
+    // and a contact it did not hold into it: the list has as many rows, but not the same.
+    {
+        DirectoryStorage storage;
+        ASSERT_EQ(storage.Open(KVDirectory::DefaultFilePath(), false, nullptr),
+                  StorageOpenResult::Opened);
+        ContactStore store(storage);
+        auto away = store.Load(list.Model()->ReferenceAt(0), true);
+        auto into = store.Load(all.back().reference, true);
+        ASSERT_TRUE(away && into);
+        ASSERT_FALSE(into->name.contains(QStringLiteral("liste"), Qt::CaseInsensitive));
+        away->name = QStringLiteral("Zed Away");
+        into->name = QStringLiteral("Aa Listener Renamed");
+        ASSERT_TRUE(store.Update(*away));
+        ASSERT_TRUE(store.Update(*into));
+    }
+    QTest::keyClicks(list.txtSearch(), QStringLiteral("n"));
+    QApplication::processEvents();
+    const auto found = directory->FindContacts(
+        {ContactCriterion{ContactField::Name, ContactMatch::Contains, QStringLiteral("listen")}});
+    ASSERT_EQ(list.Model()->rowCount(), found.size());
+    ASSERT_EQ(found.size(), listed);
+    const QList<int> rows = rowsInView(view);
+    ASSERT_FALSE(rows.isEmpty());
+    for (const int row : rows) {
+        const auto& contact = *found[row];
+        EXPECT_EQ(list.Model()->ReferenceAt(row), contact.Reference()) << "row " << row;
+        EXPECT_TRUE(list.Model()->index(row).data().toString().startsWith(contact.Name()))
+            << "row " << row;
+    }
+    EXPECT_EQ(list.Model()->ReferenceAt(0), all.back().reference);
+}
+
+TEST_F(ContactsListPagesTest, RowsFoundThroughTheDirectorysSampledOrderHoldWhileAndAfterItChanges) {
+    auto storage = std::make_shared<DirectoryStorage>();
+    ASSERT_EQ(storage->Open(KVDirectory::DefaultFilePath(), false, nullptr),
+              StorageOpenResult::Opened);
+    constexpr qint64 kEvery = 100;
+    auto samples = std::make_shared<ContactOrderSamples>(kEvery);
+    const auto listed = [&] {
+        auto model = std::make_unique<ContactListModel>();
+        model->SetListing(
+            std::make_unique<ContactListing>(storage, false, QString(), ContactListing::kHeldMost,
+                                             ContactListing::kCountedApartFrom, samples),
+            false);
+        return model;
+    };
+    // Far from both ends (the samples are read), on a sampled row and beside one, the first
+    // and the last.
+    const int middle = int(all.size() / 2);
+    const int rows[] = {middle, 1500, 1499, 1501, 0, int(all.size()) - 1, 700, 2300, 1024, 1023};
+    {
+        auto model = listed();
+        ASSERT_EQ(model->rowCount(), all.size());
+        for (const int row : rows) {
+            EXPECT_EQ(model->RowOf(all[row].reference), row) << "row " << row;
+        }
+        EXPECT_EQ(samples->Reads(), 1);
+        // Another list of every contact finds its rows through the same samples.
+        auto again = listed();
+        ASSERT_EQ(again->rowCount(), all.size());
+        EXPECT_EQ(again->RowOf(all[middle + 7].reference), middle + 7);
+        EXPECT_EQ(samples->Reads(), 1);
+    }
+
+    // Another computer adds a contact at the top of the order and one at its end, and removes
+    // one in the middle: the list is counted and sampled again, and every row found is the
+    // directory's new one.
+    {
+        DirectoryStorage other;
+        ASSERT_EQ(other.Open(KVDirectory::DefaultFilePath(), false, nullptr),
+                  StorageOpenResult::Opened);
+        ContactStore store(other);
+        ContactRecord first;
+        first.name = QStringLiteral("000 First");
+        ASSERT_TRUE(store.Insert(first));
+        ContactRecord last;
+        last.name = QStringLiteral("Zz Last");
+        ASSERT_TRUE(store.Insert(last));
+        ASSERT_TRUE(store.Remove(all[middle - 300].reference));
+    }
+    const QList<ContactRecord> now = ContactStore(*storage).All();
+    ASSERT_EQ(now.size(), all.size() + 1);
+    auto model = listed();
+    ASSERT_EQ(model->rowCount(), now.size());
+    for (const int row : rows) {
+        EXPECT_EQ(model->RowOf(now[row].reference), row) << "row " << row;
+    }
+    EXPECT_EQ(samples->Reads(), 2);
+}
+
+TEST_F(ContactsListPagesTest, ARefreshWithNoContactChangedKeepsTheViewAndOneAfterAChangeShowsIt) {
+    uContactsList list;
+    show(list);
+    QListView* view = list.lstContacts();
+    const ContactRecord chosen = all[all.size() / 2]; // all is read again below
+    list.SetSelectedReference(chosen.reference);
+    QApplication::processEvents();
+    ASSERT_EQ(list.SelectedReference(), chosen.reference);
+    QSignalSpy resets(list.Model(), &QAbstractItemModel::modelReset);
+
+    // Nothing changed: counted again (as every refresh is), the rows stay where they are laid out.
+    int counts = list.Model()->CountReads();
+    list.Refresh();
+    QApplication::processEvents();
+    EXPECT_EQ(resets.size(), 0);
+    EXPECT_EQ(list.Model()->CountReads(), counts + 1);
+    EXPECT_EQ(list.SelectedReference(), chosen.reference);
+    EXPECT_EQ(list.Model()->ReferenceAt(view->currentIndex().row()), chosen.reference);
+    EXPECT_TRUE(inView(view, view->currentIndex()));
+    expectShowsTheDirectoryRows(list, "refreshed unchanged");
+
+    // Another computer renames the contact shown first: as many rows, not the same ones.
+    {
+        DirectoryStorage other;
+        ASSERT_EQ(other.Open(KVDirectory::DefaultFilePath(), false, nullptr),
+                  StorageOpenResult::Opened);
+        ContactStore store(other);
+        auto renamed = store.Load(all.front().reference, true);
+        ASSERT_TRUE(renamed);
+        renamed->name = QStringLiteral("Zzz Renamed");
+        ASSERT_TRUE(store.Update(*renamed));
+        all = store.All();
+    }
+    counts = list.Model()->CountReads();
+    list.Refresh();
+    QApplication::processEvents();
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(list.Model()->CountReads(), counts + 1);
+    EXPECT_EQ(list.SelectedReference(), chosen.reference);
+    EXPECT_EQ(list.Model()->ReferenceAt(view->currentIndex().row()), chosen.reference);
+    EXPECT_TRUE(inView(view, view->currentIndex()));
+    expectShowsTheDirectoryRows(list, "refreshed after a change");
 }
