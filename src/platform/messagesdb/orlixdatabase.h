@@ -9,6 +9,7 @@
 #include <QVector>
 
 #include "platform/messagesdb/prizelist.h"
+#include "platform/system/changewatchtiming.h"
 #include "platform/system/sqlitebackup.h"
 
 #include <functional>
@@ -264,8 +265,8 @@ private:
     QString databasePath_;
     QString synchronous_ = QStringLiteral("FULL");
     int busyTimeoutMs_ = 5000;
-    int pollMs_ = 500;
-    int minGapMs_ = 1000;
+    int pollMs_ = ChangeWatchTiming::kPollMs;
+    int minGapMs_ = ChangeWatchTiming::kMinGapMs;
     bool eventsEnabled_ = true;
     bool pendingElsewhere_ = false;
 };
