@@ -315,3 +315,41 @@ TEST_F(MessagesChangesTest, TheStationKeepsItsDetailsWhenAReReadMeetsALock) {
     EXPECT_EQ(db_->StationSMSPhoneNumber(), QStringLiteral("+44 7700 900123"));
     EXPECT_EQ(db_->TemplatesPath(), templates);
 }
+
+// A list read while another computer holds the file fails; when the holder lets go having
+// changed nothing, the next look still announces the messages, so the emptied list is read
+// again rather than left showing no messages.
+TEST_F(MessagesChangesTest, AListThatMetALockIsAnnouncedForReadingAgainOnceTheLockEnds) {
+    db_->SetBusyTimeout(100);
+    open();
+    openOther();
+    storeOther(QStringLiteral("from the other studio"));
+    ASSERT_TRUE(db_->CheckForChanges());
+    QSignalSpy changed(db_.get(), &OrlixDatabase::MessageChanged);
+    {
+        QSqlDatabase holder =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("list-holder"));
+        holder.setDatabaseName(db_->DatabaseFile());
+        ASSERT_TRUE(holder.open());
+        QSqlQuery hold(holder);
+        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        EXPECT_EQ(db_->GetMessages(QString()), nullptr);
+        EXPECT_FALSE(db_->CheckForChanges()) << "nothing is announced while the file is held";
+        EXPECT_EQ(changed.count(), 0);
+        ASSERT_TRUE(hold.exec(QStringLiteral("ROLLBACK")));
+        hold = QSqlQuery();
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("list-holder"));
+
+    ASSERT_TRUE(db_->CheckForChanges());
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toInt(), 0);
+    EXPECT_TRUE(changed.at(0).at(1).toBool());
+    const auto list = db_->GetMessages(QString());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Count(), 1);
+    // Read once, it is not announced again.
+    ASSERT_TRUE(db_->CheckForChanges());
+    EXPECT_EQ(changed.count(), 1);
+}
