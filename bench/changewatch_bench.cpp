@@ -3,7 +3,8 @@
 // shows it, for a message, a prize, a folder, a contact and a website.
 // Sizes: --messages=N and --contacts=N (100,000 each when not given); --idle=S seconds of
 // idle watching (60); --changes=N changes of each kind (20), --gap=MS between them (2000).
-// Each commit-to-shown benchmark reports its median and its worst as counters.
+// Each commit-to-shown benchmark reports its median and its worst as counters, and the
+// median and worst time the other computer's store took.
 #include "benchcontacts.h"
 #include "benchmain.h"
 #include "benchmessages.h"
@@ -18,6 +19,7 @@
 #include "platform/messagesdb/controls/uprizeslist.h"
 #include "platform/messagesdb/orlixcategorytree.h"
 #include "platform/messagesdb/orlixprize.h"
+#include "platform/system/changewatchtiming.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -48,8 +50,8 @@ long long gChanges = 20;
 long long gGapMs = 2000;
 
 // The poll and the gap between announcements the main window uses.
-constexpr int kPollMs = 500;
-constexpr int kGapMs = 1000;
+constexpr int kPollMs = ChangeWatchTiming::kPollMs;
+constexpr int kGapMs = ChangeWatchTiming::kMinGapMs;
 
 // Lets events run until the condition holds; false after ten seconds. The loop sleeps until
 // an event comes; a short tick wakes it to look again.
@@ -165,20 +167,27 @@ private:
     QTemporaryDir home_;
 };
 
-// Changes of one kind made by the other computer, gGapMs apart: the time from each commit
-// until the list shows it; the median and the worst reported.
+// Changes of one kind made by the other computer, about gGapMs apart: the time from each
+// commit until the list shows it; the median and the worst reported. The clock starts once
+// the other computer's store has returned, its commit done: the store's own time (its syncs
+// to disk, long on a busy disk) is reported apart. Each gap is lengthened by a different part
+// of a poll, so the commits fall all over the poll's period, not always just after a poll.
 void commitToShown(benchmark::State& state,
                    const std::function<std::function<bool()>(int)>& change) {
     Station::Get();
     std::vector<double> samples;
+    std::vector<double> stores;
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        runFor(static_cast<int>(gGapMs));
+        runFor(static_cast<int>(gGapMs) + (n * 7 % 20) * kPollMs / 20);
+        QElapsedTimer storing;
+        storing.start();
+        const std::function<bool()> shown = change(n++);
+        stores.push_back(static_cast<double>(storing.nsecsElapsed()) / 1e9);
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
-        const std::function<bool()> shown = change(n++);
         if (!shown) {
             state.SkipWithError("the other computer's change could not be stored");
             return;
@@ -195,6 +204,9 @@ void commitToShown(benchmark::State& state,
     if (!samples.empty()) {
         state.counters["median_ms"] = samples[samples.size() / 2] * 1000;
         state.counters["worst_ms"] = samples.back() * 1000;
+        std::sort(stores.begin(), stores.end());
+        state.counters["store_median_ms"] = stores[stores.size() / 2] * 1000;
+        state.counters["store_worst_ms"] = stores.back() * 1000;
     }
 }
 

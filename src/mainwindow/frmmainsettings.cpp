@@ -21,6 +21,7 @@
 #include "platform/messagesdb/controls/uprizeslist.h"
 #include "platform/messagesdb/orlixdatabase.h"
 #include "platform/system/appservices.h"
+#include "platform/system/changewatchtiming.h"
 #include "platform/ui/eventguard.h"
 #include "platform/ui/fontconversion.h"
 #include "platform/ui/listview.h"
@@ -298,8 +299,9 @@ bool frmMain::openDatabase(OpenTelling telling) {
         const KVDirectory::ContactPtr user = directory->CurrentUser();
         return user ? user->Reference() : 0;
     });
-    // Another computer's change shows within about a second, rebuilding at most once a second.
-    database->SetChangeWatch(1000, 1000);
+    // Another computer's change shows within a second, rebuilding at most once a second: the
+    // same watch as the directory's.
+    database->SetChangeWatch(ChangeWatchTiming::kPollMs, ChangeWatchTiming::kMinGapMs);
     if (databaseBusyTimeoutMs_ >= 0) {
         database->SetBusyTimeout(databaseBusyTimeoutMs_);
     }

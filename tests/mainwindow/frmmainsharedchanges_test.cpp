@@ -109,19 +109,24 @@ TEST_F(SharedChangesTest, PrizesAndWinnersChangedElsewhereShowWithinTwoSeconds) 
     window->ctlPrizes->lvwPrizes()->setCurrentItem(window->ctlPrizes->ItemOf(kept));
     ASSERT_TRUE(window->ctlPrize->Prize());
     EXPECT_EQ(window->ctlPrize->lblNumbers()->text(), QStringLiteral("3 supplied, 3 won"));
+    EXPECT_EQ(window->ctlPrizes->ItemOf(kept)->text(3), QStringLiteral("3 of 3"));
 
     const qint32 added = otherPrize(QStringLiteral("Signed album"), 1, 0);
     EXPECT_TRUE(within2s([&] { return window->ctlPrizes->ItemOf(added) != nullptr; }));
     EXPECT_EQ(window->ctlPrizes->SelectedReference(), kept) << "the selection stays";
 
-    // A winner removed elsewhere: the prize shown is read again.
+    // A winner removed elsewhere from the fully won prize: its line and the prize shown are
+    // read again, the selection kept.
     auto prize = otherDb.GetPrize(kept, true);
     bool ok = false;
     otherDb.DeletePrizeWinner(prize->Winner(1)->Reference(), ok);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(within2s([&] {
-        return window->ctlPrize->lblNumbers()->text() == QStringLiteral("3 supplied, 2 won");
+        const QTreeWidgetItem* line = window->ctlPrizes->ItemOf(kept);
+        return line != nullptr && line->text(3) == QStringLiteral("2 of 3") &&
+               window->ctlPrize->lblNumbers()->text() == QStringLiteral("3 supplied, 2 won");
     }));
+    EXPECT_EQ(window->ctlPrizes->SelectedReference(), kept);
 
     // The prize shown deleted elsewhere: none is shown, and it cannot be opened.
     otherDb.DeletePrize(kept, ok);
@@ -162,14 +167,24 @@ TEST_F(SharedChangesTest, ContactsUsersAndWebsitesChangedElsewhereShowWithinTwoS
     EXPECT_TRUE(
         within2s([&] { return !contactLines().contains(QStringLiteral("Bea Presenter")); }));
 
-    // A website added elsewhere.
-    auto site = std::make_shared<DirectoryWebsite>();
-    site->SetAddress(QStringLiteral("https://news.example.org/"));
-    site->SetTitle(QStringLiteral("News"));
-    bool ok = false;
-    otherDirectory.AddWebsite(site, ok);
-    ASSERT_TRUE(ok);
-    EXPECT_TRUE(within2s([&] { return window->ctlWebsites->ItemOf(site->Reference()); }));
+    // Websites added elsewhere: each is listed, the one chosen stays chosen.
+    const auto otherSite = [&](const QString& address, const QString& title) {
+        auto site = std::make_shared<DirectoryWebsite>();
+        site->SetAddress(address);
+        site->SetTitle(title);
+        bool ok = false;
+        otherDirectory.AddWebsite(site, ok);
+        EXPECT_TRUE(ok);
+        return site ? site->Reference() : 0;
+    };
+    const qint32 news =
+        otherSite(QStringLiteral("https://news.example.org/"), QStringLiteral("News"));
+    EXPECT_TRUE(within2s([&] { return window->ctlWebsites->ItemOf(news); }));
+    ASSERT_TRUE(window->ctlWebsites->SelectWebsite(news));
+    const qint32 traffic =
+        otherSite(QStringLiteral("https://traffic.example.org/"), QStringLiteral("Traffic"));
+    EXPECT_TRUE(within2s([&] { return window->ctlWebsites->ItemOf(traffic); }));
+    EXPECT_EQ(window->ctlWebsites->SelectedReference(), news);
 }
 
 TEST_F(SharedChangesTest, ARecentContactRenamedElsewhereShowsInTheMenu) {
@@ -195,10 +210,14 @@ TEST_F(SharedChangesTest, AnotherProgramsRegistrationAnnouncesNothing) {
     bool ok = false;
     otherDirectory.Applications().Register(32, &application, ok);
     ASSERT_TRUE(ok);
-    // A change that is announced comes behind it: nothing came before.
-    otherContact(0, QStringLiteral("Marker"));
-    ASSERT_TRUE(WaitFor([&] { return contacts.count() == 1; }, 2000));
-    EXPECT_EQ(websites.count(), 0);
+    // A website stored behind it is announced; whatever the registration had counted would be
+    // found no later than the website, by the same look or an earlier one.
+    auto site = std::make_shared<DirectoryWebsite>();
+    site->SetAddress(QStringLiteral("https://marker.example.org/"));
+    otherDirectory.AddWebsite(site, ok);
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(WaitFor([&] { return websites.count() == 1; }, 2000));
+    EXPECT_EQ(contacts.count(), 0);
     EXPECT_EQ(settings.count(), 0);
 }
 
@@ -237,8 +256,9 @@ TEST_F(SharedChangesTest, ARecentEntryPressesItsTabButtonAlone) {
     }
 }
 
-// In one program: a user added and removed through the directory's own settings dialog shows
-// in the contacts list, and goes from it, as a contact saved elsewhere would.
+// A user added and removed through the directory's settings dialog, in this program or on the
+// other computer, shows in the contacts list and goes from it, as a contact saved elsewhere
+// would.
 TEST_F(SharedChangesTest, AUserAddedAndRemovedInTheDirectorySettingsFollowsInTheList) {
     const auto typeInto = [](QDialog& d, const char* field, const QString& text) {
         auto* edit = d.findChild<QLineEdit*>(QLatin1String(field));
@@ -254,30 +274,44 @@ TEST_F(SharedChangesTest, AUserAddedAndRemovedInTheDirectorySettingsFollowsInThe
     window->optContacts_Click();
     ASSERT_TRUE(within2s([&] { return contactLines().contains(QStringLiteral("Admin")); }));
 
-    TestDialogs().queue([&](QDialog& d) {
-        click(d, "cmdAdd");
-        click(d, "cmdClose");
-    });
-    TestDialogs().queue([&](QDialog& d) {
-        typeInto(d, "txtName", QStringLiteral("Cal Producer"));
-        typeInto(d, "txtLoginName", QStringLiteral("cal"));
-        typeInto(d, "txtPassword", QStringLiteral("pw"));
-        typeInto(d, "txtConfirm", QStringLiteral("pw"));
-        click(d, "cmdOK");
-    });
-    window->mnuDirectorySettings->trigger();
-    const auto cal = directory()->GetContactByLoginName(QStringLiteral("cal"));
-    ASSERT_TRUE(cal);
-    EXPECT_TRUE(within2s([&] { return contactLines().contains(QStringLiteral("Cal Producer")); }));
+    const struct {
+        const char* where;
+        std::function<void()> openSettings;
+        QString name;
+        QString login;
+    } roads[] = {
+        {"this program", [&] { window->mnuDirectorySettings->trigger(); },
+         QStringLiteral("Cal Producer"), QStringLiteral("cal")},
+        {"the other computer", [&] { otherDirectory.ShowSettings(); },
+         QStringLiteral("Dee Producer"), QStringLiteral("dee")},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.where);
+        TestDialogs().queue([&](QDialog& d) {
+            click(d, "cmdAdd");
+            click(d, "cmdClose");
+        });
+        TestDialogs().queue([&](QDialog& d) {
+            typeInto(d, "txtName", road.name);
+            typeInto(d, "txtLoginName", road.login);
+            typeInto(d, "txtPassword", QStringLiteral("pw"));
+            typeInto(d, "txtConfirm", QStringLiteral("pw"));
+            click(d, "cmdOK");
+        });
+        road.openSettings();
+        const auto user = directory()->GetContactByLoginName(road.login);
+        ASSERT_TRUE(user);
+        EXPECT_TRUE(within2s([&] { return contactLines().contains(road.name); }));
 
-    TestDialogs().queue([&](QDialog& d) {
-        ASSERT_TRUE(dynamic_cast<DirectorySettingsDialog&>(d).SelectUser(cal->Reference()));
-        TestMessageBoxes().queue(MsgResult::Yes);
-        click(d, "cmdRemove");
-        click(d, "cmdClose");
-    });
-    window->mnuDirectorySettings->trigger();
-    EXPECT_EQ(directory()->GetContactByLoginName(QStringLiteral("cal")), nullptr);
-    EXPECT_TRUE(within2s([&] { return !contactLines().contains(QStringLiteral("Cal Producer")); }));
-    EXPECT_TRUE(contactLines().contains(QStringLiteral("Admin")));
+        TestDialogs().queue([&](QDialog& d) {
+            ASSERT_TRUE(dynamic_cast<DirectorySettingsDialog&>(d).SelectUser(user->Reference()));
+            TestMessageBoxes().queue(MsgResult::Yes);
+            click(d, "cmdRemove");
+            click(d, "cmdClose");
+        });
+        road.openSettings();
+        EXPECT_EQ(directory()->GetContactByLoginName(road.login), nullptr);
+        EXPECT_TRUE(within2s([&] { return !contactLines().contains(road.name); }));
+        EXPECT_TRUE(contactLines().contains(QStringLiteral("Admin")));
+    }
 }

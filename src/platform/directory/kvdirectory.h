@@ -4,6 +4,7 @@
 #include "platform/directory/directoryapplications.h"
 #include "platform/directory/directorycontact.h"
 #include "platform/directory/directorywebsite.h"
+#include "platform/system/changewatchtiming.h"
 #include "platform/system/sqlitebackup.h"
 
 #include <QList>
@@ -195,6 +196,6 @@ private:
     QString profileName_;
     qint32 clientOptions_ = 0;
     qint32 clientLevel_ = 0;
-    int pollMs_ = 500;
-    int minGapMs_ = 1000;
+    int pollMs_ = ChangeWatchTiming::kPollMs;
+    int minGapMs_ = ChangeWatchTiming::kMinGapMs;
 };

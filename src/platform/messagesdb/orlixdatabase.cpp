@@ -340,6 +340,11 @@ std::unique_ptr<OrlixMessageList> OrlixDatabase::GetMessages(const QString& filt
     }
     std::vector<std::shared_ptr<OrlixMessage>> messages;
     if (!MessageTable::Query(storage_, parsed.Where, parsed.Values, tree_, messages, limit)) {
+        // A list that could not be read (another computer holding the file) would otherwise
+        // stay empty until the next change: nothing has changed when the holder lets go. The
+        // first look that can read the file again announces the messages as changed, so every
+        // list is read again.
+        storage_->Watch().Again(MessagesStorage::MessagesKind);
         return nullptr;
     }
     return std::make_unique<OrlixMessageList>(std::move(messages));

@@ -11,6 +11,7 @@
 
 #include "platform/messagesdb/prizelist.h"
 #include "platform/messagesdb/templatedraft.h"
+#include "platform/system/changewatchtiming.h"
 #include "platform/system/sqlitebackup.h"
 
 #include <functional>
@@ -338,8 +339,8 @@ private:
     QString databasePath_;
     QString synchronous_ = QStringLiteral("FULL");
     int busyTimeoutMs_ = 5000;
-    int pollMs_ = 500;
-    int minGapMs_ = 1000;
+    int pollMs_ = ChangeWatchTiming::kPollMs;
+    int minGapMs_ = ChangeWatchTiming::kMinGapMs;
     bool eventsEnabled_ = true;
     bool pendingElsewhere_ = false;
 };

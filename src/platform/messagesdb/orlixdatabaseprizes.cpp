@@ -91,6 +91,8 @@ QVector<PrizeListLine> OrlixDatabase::ListPrizes() {
         "SELECT p.reference, p.title, p.start_utc, p.end_utc, p.number_supplied,"
         " (SELECT COUNT(*) FROM prize_winners w WHERE w.prize = p.reference) FROM prizes p"));
     if (!MessagesStorage::Exec(q, "listing the prizes")) {
+        // As for a list of messages: read again after the first look that can read the file.
+        storage_->Watch().Again(MessagesStorage::PrizesKind);
         return lines;
     }
     while (q.next()) {

@@ -315,3 +315,59 @@ TEST_F(MessagesChangesTest, TheStationKeepsItsDetailsWhenAReReadMeetsALock) {
     EXPECT_EQ(db_->StationSMSPhoneNumber(), QStringLiteral("+44 7700 900123"));
     EXPECT_EQ(db_->TemplatesPath(), templates);
 }
+
+// A list read while another computer holds the file fails; when the holder lets go having
+// changed nothing, the next look still announces its kind, so the emptied list is read again
+// rather than left showing no messages or no prizes.
+TEST_F(MessagesChangesTest, AListThatMetALockIsAnnouncedForReadingAgainOnceTheLockEnds) {
+    db_->SetBusyTimeout(100);
+    open();
+    openOther();
+    storeOther(QStringLiteral("from the other studio"));
+    auto prize = other_.NewPrize();
+    prize->SetTitle(QStringLiteral("Concert tickets"));
+    bool ok = false;
+    other_.StorePrize(*prize, ok);
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(db_->CheckForChanges());
+
+    const struct {
+        const char* list;
+        std::function<bool()> read; // true when the list was read and holds the one row
+        const char* signal;
+    } cases[] = {
+        {"messages",
+         [&] {
+             const auto list = db_->GetMessages(QString());
+             return list != nullptr && list->Count() == 1;
+         },
+         SIGNAL(MessageChanged(qint32, bool))},
+        {"prizes", [&] { return db_->ListPrizes().size() == 1; }, SIGNAL(PrizesChanged())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        QSignalSpy changed(db_.get(), c.signal);
+        {
+            QSqlDatabase holder =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("list-holder"));
+            holder.setDatabaseName(db_->DatabaseFile());
+            ASSERT_TRUE(holder.open());
+            QSqlQuery hold(holder);
+            ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            EXPECT_FALSE(c.read());
+            EXPECT_FALSE(db_->CheckForChanges()) << "nothing is announced while the file is held";
+            EXPECT_EQ(changed.count(), 0);
+            ASSERT_TRUE(hold.exec(QStringLiteral("ROLLBACK")));
+            hold = QSqlQuery();
+            holder.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("list-holder"));
+
+        ASSERT_TRUE(db_->CheckForChanges());
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_TRUE(c.read());
+        // Read once, it is not announced again.
+        ASSERT_TRUE(db_->CheckForChanges());
+        EXPECT_EQ(changed.count(), 1);
+    }
+}
