@@ -86,6 +86,17 @@ QString ContactListing::conjoined(const QString& more) const {
 }
 
 qint64 ContactListing::Count() {
+    const qint64 count = countOnce();
+    if (count < 0 && storage_ && storage_->IsOpen()) {
+        // A count that met another computer's lock would leave the list empty until the next
+        // change, and the holder may change nothing: the first look that can read the file
+        // announces the contacts again, so every list of them is counted again.
+        storage_->Watch().Again(DirectoryStorage::ContactsKind);
+    }
+    return count;
+}
+
+qint64 ContactListing::countOnce() {
     counted_ = false;
     held_ = false;
     references_.clear();

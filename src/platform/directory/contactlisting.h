@@ -79,6 +79,7 @@ public:
     QList<std::pair<qint64, QString>> RowsNamed(const QString& text, int most);
 
 private:
+    qint64 countOnce();
     // How many names hold the search, found in the trigram index (a part of three characters
     // or more), else every name tested; -1 when the directory could not be read.
     qint64 countInParts(bool trigrams);

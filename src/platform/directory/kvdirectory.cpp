@@ -776,6 +776,8 @@ QList<KVDirectory::WebsitePtr> KVDirectory::ListWebsites() {
     QSqlQuery q =
         storage_->Prepare(QStringLiteral("SELECT reference, address, title FROM websites"));
     if (!DirectoryStorage::Exec(q, "listing the websites")) {
+        // Read again once the file can be read: nothing may change when its holder lets go.
+        storage_->Watch().Again(DirectoryStorage::WebsitesKind);
         return sites;
     }
     while (q.next()) {

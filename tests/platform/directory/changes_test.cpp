@@ -1,4 +1,5 @@
 #include "directoryfixture.h"
+#include "platform/directory/contactlisting.h"
 
 #include <QObject>
 #include <QSignalSpy>
@@ -158,4 +159,48 @@ TEST_F(DirectoryChangesTest, ALookWhileTheFileIsHeldLosesNoChange) {
     QSqlDatabase::removeDatabase(QStringLiteral("holder"));
     ASSERT_TRUE(directory->CheckForChanges());
     EXPECT_EQ(spies.Counts(), (std::vector<qsizetype>{0, 1, 0}));
+}
+
+// A list read while another computer holds the file fails (after the directory's own wait);
+// when the holder lets go having changed nothing, the next look still announces the kind, so
+// the emptied contacts or websites list is read again rather than left empty.
+TEST_F(DirectoryChangesTest, AListThatMetALockIsAnnouncedForReadingAgainOnceTheLockEnds) {
+    kindCases()[0].change(other); // one contact besides the administrator
+    kindCases()[2].change(other); // one website
+    ASSERT_TRUE(directory->CheckForChanges());
+
+    const struct {
+        const char* list;
+        std::function<bool()> read; // true when the list was read whole
+        std::vector<qsizetype> raised;
+    } cases[] = {
+        {"contacts", [&] { return directory->Listing(0, QString())->Count() == 2; }, {1, 0, 0}},
+        {"websites", [&] { return directory->ListWebsites().size() == 1; }, {0, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        Spies spies(*directory);
+        {
+            QSqlDatabase holder =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("list-holder"));
+            holder.setDatabaseName(directory->FilePath());
+            ASSERT_TRUE(holder.open());
+            QSqlQuery hold(holder);
+            ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            EXPECT_FALSE(c.read());
+            EXPECT_FALSE(directory->CheckForChanges()) << "nothing is announced while held";
+            EXPECT_EQ(spies.Counts(), (std::vector<qsizetype>{0, 0, 0}));
+            ASSERT_TRUE(hold.exec(QStringLiteral("ROLLBACK")));
+            hold = QSqlQuery();
+            holder.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("list-holder"));
+
+        ASSERT_TRUE(directory->CheckForChanges());
+        EXPECT_EQ(spies.Counts(), c.raised);
+        EXPECT_TRUE(c.read());
+        // Read whole once, it is not announced again.
+        ASSERT_TRUE(directory->CheckForChanges());
+        EXPECT_EQ(spies.Counts(), c.raised);
+    }
 }
