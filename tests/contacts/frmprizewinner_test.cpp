@@ -763,11 +763,21 @@ TEST_F(PrizeWinnerWindowTest, OverAWholeDirectoryTheWinnerFieldReadsWhatItShows)
         type(w, QString::fromUtf8(c.typed));
         w->ResolveTypedWinner();
         EXPECT_EQ(w->PrizeWinner()->WinnerReference(), c.winner) << c.typed;
-        EXPECT_LE(model->PageReads(), pages + 1) << c.typed;
+        // The chosen name is shown from what the resolve found, not from its page.
+        EXPECT_EQ(model->PageReads(), pages) << c.typed;
         if (c.winner != 0) {
             EXPECT_EQ(w->WinnerBox()->currentText(), QStringLiteral("Listener 1500 Wilson"));
         }
     }
+    // Its neighbours are no part of that: they come with the page, as listed.
+    const int at = w->WinnerBox()->currentIndex();
+    ASSERT_GT(at, 0);
+    const int pages = model->PageReads();
+    EXPECT_EQ(w->WinnerBox()->itemText(at - 1), all.at(at - 1)->Name());
+    EXPECT_EQ(w->WinnerBox()->itemText(at + 1), all.at(at + 1)->Name());
+    EXPECT_EQ(w->WinnerBox()->itemText(at), QStringLiteral("Listener 1500 Wilson"));
+    EXPECT_EQ(w->WinnerBox()->itemData(at).toInt(), wilson);
+    EXPECT_EQ(model->PageReads(), pages + 1);
 }
 
 // Two studio computers on one messages database. A's window is open on Cat's win when B stores

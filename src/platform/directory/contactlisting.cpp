@@ -564,23 +564,29 @@ qint64 ContactListing::FirstBeginningWith(const QString& prefix, qint64 from,
     return key ? rowOfKey(key->first, key->second) : -1;
 }
 
-QList<std::pair<qint64, QString>> ContactListing::RowsNamed(const QString& text, int most) {
+QList<std::pair<qint64, ContactListRow>> ContactListing::RowsNamed(const QString& text, int most) {
     const QString named = ContactText::Fold(text);
-    QList<std::pair<qint64, QString>> rows;
+    QList<std::pair<qint64, ContactListRow>> rows;
     if (!counted_ || most <= 0 || !storage_ || !storage_->IsOpen()) {
         return rows;
     }
+    // Every row found has the folded name asked for: it is the row's key with its reference.
+    const auto found = [&named](const SqliteStatement& row) {
+        return ContactListRow{static_cast<qint32>(row.Int64(0)), row.Text(1), row.Text(2), named};
+    };
     if (held_) {
-        QHash<qint32, QString> names;
+        QHash<qint32, ContactListRow> byReference;
         const QString condition = where();
         storage_->ReadRows(
-            QStringLiteral("SELECT reference, name FROM contacts WHERE name_fold = ?") +
+            QStringLiteral("SELECT reference, name, company FROM contacts WHERE name_fold = ?") +
                 (condition.isEmpty() ? QString() : QStringLiteral(" AND ")) + condition,
-            QVariantList{named} + whereValues(), kContext, [&names](const SqliteStatement& row) {
-                names.insert(static_cast<qint32>(row.Int64(0)), row.Text(1));
+            QVariantList{named} + whereValues(), kContext, [&](const SqliteStatement& row) {
+                const ContactListRow r = found(row);
+                byReference.insert(r.reference, r);
             });
         for (std::size_t i = 0; i < references_.size() && rows.size() < most; ++i) {
-            if (const auto it = names.constFind(references_[i]); it != names.constEnd()) {
+            if (const auto it = byReference.constFind(references_[i]);
+                it != byReference.constEnd()) {
                 rows.append({qint64(i), *it});
             }
         }
@@ -591,15 +597,13 @@ QList<std::pair<qint64, QString>> ContactListing::RowsNamed(const QString& text,
         values << fold_;
     }
     values << named << most;
-    QList<std::pair<qint32, QString>> found;
-    storage_->ReadRows(QStringLiteral("SELECT reference, name FROM contacts") +
-                           conjoined(QStringLiteral("name_fold = ?")) + kOrder +
-                           QStringLiteral(" LIMIT ?"),
-                       values, kContext, [&found](const SqliteStatement& row) {
-                           found.append({static_cast<qint32>(row.Int64(0)), row.Text(1)});
-                       });
-    for (const auto& [reference, name] : found) {
-        rows.append({rowOfKey(named, reference), name});
+    QList<ContactListRow> listed;
+    storage_->ReadRows(
+        QStringLiteral("SELECT reference, name, company FROM contacts") +
+            conjoined(QStringLiteral("name_fold = ?")) + kOrder + QStringLiteral(" LIMIT ?"),
+        values, kContext, [&](const SqliteStatement& row) { listed.append(found(row)); });
+    for (const ContactListRow& r : listed) {
+        rows.append({rowOfKey(named, r.reference), r});
     }
     return rows;
 }

@@ -75,8 +75,8 @@ public:
     // folded name begins with the folded prefix; -1 when none does.
     qint64 FirstBeginningWith(const QString& prefix, qint64 from, const ContactListRow* at);
     // The rows whose folded name is the folded text's, found through the name index, in order,
-    // at most most of them: each row's number and name.
-    QList<std::pair<qint64, QString>> RowsNamed(const QString& text, int most);
+    // at most most of them: each row's number and the row itself.
+    QList<std::pair<qint64, ContactListRow>> RowsNamed(const QString& text, int most);
 
 private:
     qint64 countOnce();

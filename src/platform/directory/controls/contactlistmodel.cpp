@@ -46,6 +46,7 @@ void ContactListModel::SetListing(std::unique_ptr<ContactListing> listing, bool 
             // in case the directory changed between the two counts.
             listing_ = std::move(listing);
             pages_.clear();
+            named_.clear();
             // Not dataChanged: a list view lays every row out again at one.
             Q_EMIT RowsToReadAgain();
             return;
@@ -55,6 +56,7 @@ void ContactListModel::SetListing(std::unique_ptr<ContactListing> listing, bool 
         counted_ = true;
         count_ = rows;
         pages_.clear();
+        named_.clear();
         endResetModel();
         return;
     }
@@ -64,6 +66,7 @@ void ContactListModel::SetListing(std::unique_ptr<ContactListing> listing, bool 
     counted_ = false;
     count_ = 0;
     pages_.clear();
+    named_.clear();
     endResetModel();
 }
 
@@ -133,7 +136,13 @@ const ContactListRow* ContactListModel::row(qint64 listed) const {
     if (!listing_ || listed < 0 || listed >= count_) {
         return nullptr;
     }
-    const Page& p = page(listed / kPageRows);
+    const qint64 number = listed / kPageRows;
+    if (!pages_.contains(number)) {
+        if (const auto found = named_.find(listed); found != named_.end()) {
+            return &found->second;
+        }
+    }
+    const Page& p = page(number);
     const qint64 at = listed % kPageRows;
     return at < p.rows.size() ? &p.rows[qsizetype(at)] : nullptr;
 }
@@ -234,9 +243,13 @@ QModelIndexList ContactListModel::match(const QModelIndex& start, int role, cons
         // A name is shared by few contacts: those of its folded form are compared here.
         constexpr int kNamesakesMost = 1000;
         QModelIndexList found;
-        for (const auto& [listed, name] : listing_->RowsNamed(text, kNamesakesMost)) {
+        for (const auto& [listed, named] : listing_->RowsNamed(text, kNamesakesMost)) {
             const int row = int(listed) + leading();
-            if (listed >= 0 && listed < count_ && kept(row) && name.compare(text, cs) == 0) {
+            if (listed >= 0 && listed < count_ && kept(row) && named.name.compare(text, cs) == 0) {
+                if (named_.size() >= std::size_t(kPageRows)) {
+                    named_.clear();
+                }
+                named_.insert_or_assign(listed, named);
                 found << index(row);
                 if (hits > 0 && found.size() >= hits) {
                     break;

@@ -88,6 +88,9 @@ private:
     mutable bool counted_ = false;
     mutable qint64 count_ = 0;
     mutable std::map<qint64, Page> pages_;
+    // Rows found by name, by their row: the one then chosen is shown without reading its page.
+    // Dropped with the pages, and all at once when a page's worth is kept.
+    mutable std::map<qint64, ContactListRow> named_;
     mutable quint64 uses_ = 0;
     mutable int countReads_ = 0;
     mutable int pageReads_ = 0;
