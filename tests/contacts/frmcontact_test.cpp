@@ -19,8 +19,10 @@
 #include "platform/messagesdb/orlixprizewinner.h"
 #include "platform/system/appinfo.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/imagelist.h"
 #include "platform/ui/listview.h"
 #include "platform/ui/savequestions.h"
+#include "platform/ui/toolbarimages.h"
 #include "platform/ui/twips.h"
 #include "support/scripteddialogs.h"
 #include "support/scriptedmessageboxes.h"
@@ -577,10 +579,23 @@ TEST_F(ContactWindowTest, TheToolbarFollowsTheControlAndTheRights) {
 // kept as its tool tip); given the room, the captions come back.
 TEST_F(ContactWindowTest, EveryToolbarButtonShowsItsPictureOnTheToolbar) {
     frmContact* w = open(stored(QStringLiteral("Ann")));
+    ImageList pictures;
+    FillToolbarImages(pictures);
+    QList<QImage> shown;
     for (QAction* action : w->findChild<QToolBar*>(QStringLiteral("toolbarMain"))->actions()) {
-        if (!action->isSeparator()) {
-            EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+        if (action->isSeparator()) {
+            continue;
         }
+        const std::string key = action->objectName().toStdString();
+        const QImage picture = action->icon().pixmap(16, 16).toImage().convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
+        // The drawing of its own command, not a blank, a stand-in or another command's.
+        EXPECT_EQ(picture, pictures.ListImages(action->objectName())
+                               .toImage()
+                               .convertToFormat(QImage::Format_ARGB32_Premultiplied))
+            << key;
+        EXPECT_FALSE(shown.contains(picture)) << key << " looks like another command";
+        shown.append(picture);
     }
     const QSize opening = w->size();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
