@@ -259,43 +259,37 @@ bool frmContact::store(KVDirectory& dir, const std::shared_ptr<DirectoryContact>
         Named(contact->LoginName().isEmpty() ? QStringLiteral("Contact") : QStringLiteral("User"),
               contact->Name().trimmed());
     qint32 reference = contact->Reference();
-    for (;;) {
-        QString refusal;
-        qint64 current = 0;
-        switch (dir.StoreContact(reference, contact, &refusal, &current)) {
-        case KVDirectory::SaveOutcome::Stored:
-            return true;
-        case KVDirectory::SaveOutcome::ChangedElsewhere:
-            switch (SaveQuestions::AskChangedElsewhere(item, this)) {
-            case SaveQuestions::ChangedAnswer::Replace:
-                // This version replaces the one read now; a change made after it asks again.
-                contact->SetChangeCount(current);
-                continue;
-            case SaveQuestions::ChangedAnswer::ShowTheirs:
-                if (const auto theirs = dir.GetContact(reference, true, true)) {
-                    SetContact(theirs);
-                }
-                return false;
-            case SaveQuestions::ChangedAnswer::KeepEdits:
-                return false;
-            }
-            return false;
-        case KVDirectory::SaveOutcome::Gone:
-            if (!SaveQuestions::AskSaveAsNew(item, QStringLiteral("Contact"), this)) {
-                return false;
-            }
-            reference = 0; // stored anew, under the same rights as any new contact
-            continue;
-        case KVDirectory::SaveOutcome::Refused:
-            DebugLog(QStringLiteral("Contact window: the directory did not store '%1': %2")
-                         .arg(contact->Name(), refusal));
-            MsgBox(StoreQuestions::CouldNotBeSaved(
-                       Named(QStringLiteral("Contact"), contact->Name().trimmed()), refusal),
-                   MsgIcon::Exclamation, MsgButtons::OK, 0, this);
-            return false;
+    QString refusal;
+    qint64 current = 0;
+    const auto ended = SaveQuestions::StoreAsking(
+        item, QStringLiteral("Contact"), this,
+        [&] {
+            refusal.clear();
+            return dir.StoreContact(reference, contact, &refusal, &current);
+        },
+        // This version replaces the one read now; a change made after it asks again.
+        [&] { contact->SetChangeCount(current); },
+        // Stored anew, under the same rights as any new contact.
+        [&] { reference = 0; });
+    switch (ended) {
+    case SaveQuestions::AskedStore::Stored:
+        return true;
+    case SaveQuestions::AskedStore::ShowTheirs:
+        if (const auto theirs = dir.GetContact(reference, true, true)) {
+            SetContact(theirs);
         }
         return false;
+    case SaveQuestions::AskedStore::KeptEdits:
+        return false;
+    case SaveQuestions::AskedStore::Failed:
+        DebugLog(QStringLiteral("Contact window: the directory did not store '%1': %2")
+                     .arg(contact->Name(), refusal));
+        MsgBox(StoreQuestions::CouldNotBeSaved(
+                   Named(QStringLiteral("Contact"), contact->Name().trimmed()), refusal),
+               MsgIcon::Exclamation, MsgButtons::OK, 0, this);
+        return false;
     }
+    return false;
 }
 
 void frmContact::ToolbarCommand(const QString& key) {

@@ -519,39 +519,27 @@ bool frmPrize::SavePrize() {
 
 bool frmPrize::store(OrlixDatabase& db) {
     const QString item = StoreQuestions::Named(QStringLiteral("Prize"), prize_->Title());
-    for (;;) {
-        qint64 current = 0;
-        switch (db.StorePrize(*prize_, &current)) {
-        case PrizeStoreOutcome::Stored:
-            return true;
-        case PrizeStoreOutcome::ChangedElsewhere:
-            switch (SaveQuestions::AskChangedElsewhere(item, this)) {
-            case SaveQuestions::ChangedAnswer::Replace:
-                // This version replaces the one read now; a change made after it asks again.
-                prize_->SetChangeCount(current);
-                continue;
-            case SaveQuestions::ChangedAnswer::ShowTheirs:
-                if (const auto theirs = db.GetPrize(prize_->Reference())) {
-                    LoadPrize(theirs);
-                }
-                return false;
-            case SaveQuestions::ChangedAnswer::KeepEdits:
-                return false;
-            }
-            return false;
-        case PrizeStoreOutcome::Gone:
-            if (!SaveQuestions::AskSaveAsNew(item, QStringLiteral("Prize"), this)) {
-                return false;
-            }
-            prize_->MakeNew();
-            continue;
-        case PrizeStoreOutcome::Failed:
-            MsgBox(StoreQuestions::CouldNotBeSaved(item, QString()), MsgIcon::Exclamation,
-                   MsgButtons::OK, 0, this);
-            return false;
+    qint64 current = 0;
+    const auto ended = SaveQuestions::StoreAsking(
+        item, QStringLiteral("Prize"), this, [&] { return db.StorePrize(*prize_, &current); },
+        // This version replaces the one read now; a change made after it asks again.
+        [&] { prize_->SetChangeCount(current); }, [&] { prize_->MakeNew(); });
+    switch (ended) {
+    case SaveQuestions::AskedStore::Stored:
+        return true;
+    case SaveQuestions::AskedStore::ShowTheirs:
+        if (const auto theirs = db.GetPrize(prize_->Reference())) {
+            LoadPrize(theirs);
         }
         return false;
+    case SaveQuestions::AskedStore::KeptEdits:
+        return false;
+    case SaveQuestions::AskedStore::Failed:
+        MsgBox(StoreQuestions::CouldNotBeSaved(item, QString()), MsgIcon::Exclamation,
+               MsgButtons::OK, 0, this);
+        return false;
     }
+    return false;
 }
 
 void frmPrize::ShowHourRestrictions() {

@@ -556,52 +556,50 @@ bool frmPrizeWinner::SavePrizeWinner() {
 
 bool frmPrizeWinner::store(OrlixDatabase& db) {
     const QString item = QStringLiteral("This Prize Winner");
-    for (;;) {
-        bool ok = false;
-        PrizeWinnerRefusal why = PrizeWinnerRefusal::None;
-        qint64 current = 0;
-        db.StorePrizeWinner(*winner_, ok, &why, &current);
-        if (ok) {
-            return true;
+    PrizeWinnerRefusal why = PrizeWinnerRefusal::None;
+    qint64 current = 0;
+    const auto ended = SaveQuestions::StoreAsking(
+        item, QStringLiteral("Prize Winner"), this,
+        [&] {
+            bool ok = false;
+            why = PrizeWinnerRefusal::None;
+            db.StorePrizeWinner(*winner_, ok, &why, &current);
+            return ok                                            ? StoreOutcome::Stored
+                   : why == PrizeWinnerRefusal::ChangedElsewhere ? StoreOutcome::ChangedElsewhere
+                   : why == PrizeWinnerRefusal::Gone             ? StoreOutcome::Gone
+                                                                 : StoreOutcome::Failed;
+        },
+        // This version replaces the one read now; a change made after it asks again.
+        [&] { winner_->SetChangeCount(current); }, [&] { winner_->MakeNew(); });
+    switch (ended) {
+    case SaveQuestions::AskedStore::Stored:
+        return true;
+    case SaveQuestions::AskedStore::ShowTheirs:
+        if (const auto theirs = db.GetPrizeWinner(winner_->Reference())) {
+            LoadPrizeWinner(theirs);
         }
-        switch (why) {
-        case PrizeWinnerRefusal::ChangedElsewhere:
-            switch (SaveQuestions::AskChangedElsewhere(item, this)) {
-            case SaveQuestions::ChangedAnswer::Replace:
-                // This version replaces the one read now; a change made after it asks again.
-                winner_->SetChangeCount(current);
-                continue;
-            case SaveQuestions::ChangedAnswer::ShowTheirs:
-                if (const auto theirs = db.GetPrizeWinner(winner_->Reference())) {
-                    LoadPrizeWinner(theirs);
-                }
-                return false;
-            case SaveQuestions::ChangedAnswer::KeepEdits:
-                return false;
-            }
-            return false;
-        case PrizeWinnerRefusal::Gone:
-            if (!SaveQuestions::AskSaveAsNew(item, QStringLiteral("Prize Winner"), this)) {
-                return false;
-            }
-            winner_->MakeNew();
-            continue;
-        // The prize may have changed on another computer since the prize window allowed the
-        // winner.
-        case PrizeWinnerRefusal::ZeroSupplied:
-            MsgBox(QString::fromUtf8(PrizeAllocation::kZeroSupplied), MsgIcon::Exclamation,
-                   MsgButtons::OK, 0, this);
-            return false;
-        case PrizeWinnerRefusal::FullyAllocated:
-            MsgBox(QString::fromUtf8(PrizeAllocation::kFullyAllocated), MsgIcon::Exclamation,
-                   MsgButtons::OK, 0, this);
-            return false;
-        default:
-            MsgBox(StoreQuestions::CouldNotBeSaved(item, QString()), MsgIcon::Exclamation,
-                   MsgButtons::OK, 0, this);
-            return false;
-        }
+        return false;
+    case SaveQuestions::AskedStore::KeptEdits:
+        return false;
+    case SaveQuestions::AskedStore::Failed:
+        break;
     }
+    switch (why) {
+    // The prize may have changed on another computer since the prize window allowed the winner.
+    case PrizeWinnerRefusal::ZeroSupplied:
+        MsgBox(QString::fromUtf8(PrizeAllocation::kZeroSupplied), MsgIcon::Exclamation,
+               MsgButtons::OK, 0, this);
+        break;
+    case PrizeWinnerRefusal::FullyAllocated:
+        MsgBox(QString::fromUtf8(PrizeAllocation::kFullyAllocated), MsgIcon::Exclamation,
+               MsgButtons::OK, 0, this);
+        break;
+    default:
+        MsgBox(StoreQuestions::CouldNotBeSaved(item, QString()), MsgIcon::Exclamation,
+               MsgButtons::OK, 0, this);
+        break;
+    }
+    return false;
 }
 
 QString frmPrizeWinner::AddressLabelText(const DirectoryContact& contact) {

@@ -414,7 +414,7 @@ void frmSMSMessage::SetMessage(const std::shared_ptr<OrlixMessage>& message) {
         // Never asked about: a row changed since it was read keeps the other computer's
         // version, and the names are filled again at the next opening.
         QString failure;
-        if (db->StoreMessage(m, &failure) != MessageStoreOutcome::Stored) {
+        if (db->StoreMessage(m, &failure) != StoreOutcome::Stored) {
             DebugLog(QStringLiteral("SMS window: the names filled in for message %1 were not "
                                     "stored: %2")
                          .arg(m.Reference())

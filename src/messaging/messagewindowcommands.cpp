@@ -119,50 +119,45 @@ QString messageItem(const OrlixMessage& message) {
 // The message stored whole; a row another computer changed or deleted since the window read
 // it is asked about first. A failure shows failedText.
 Asked storeAsking(OrlixMessage& message, QWidget* owner, const char* failedText) {
-    for (;;) {
-        // The questions run events: the database is asked for again at each round.
-        OrlixDatabase* db = Database();
-        if (db == nullptr) {
-            exclaim(failedText, owner);
-            return Asked::NotStored;
-        }
-        QString failure;
-        qint64 current = 0;
-        switch (db->StoreMessage(message, &failure, &current)) {
-        case MessageStoreOutcome::Stored:
-            return Asked::Stored;
-        case MessageStoreOutcome::ChangedElsewhere:
-            switch (SaveQuestions::AskChangedElsewhere(messageItem(message), owner)) {
-            case SaveQuestions::ChangedAnswer::Replace:
-                // This version replaces the one stored now; a change made after it asks again.
-                message.SetChangeCount(current);
-                continue;
-            case SaveQuestions::ChangedAnswer::ShowTheirs:
-                return Asked::ShowTheirs;
-            case SaveQuestions::ChangedAnswer::KeepEdits:
-                return Asked::NotStored;
-            }
-            return Asked::NotStored;
-        case MessageStoreOutcome::Gone:
-            if (!SaveQuestions::AskSaveAsNew(messageItem(message), QStringLiteral("Message"),
-                                             owner)) {
-                return Asked::NotStored;
-            }
+    QString failure;
+    qint64 current = 0;
+    bool noDatabase = false;
+    const auto ended = SaveQuestions::StoreAsking(
+        messageItem(message), QStringLiteral("Message"), owner,
+        [&] {
+            // The questions run events: the database is asked for again at each try.
+            OrlixDatabase* db = Database();
+            noDatabase = db == nullptr;
+            return noDatabase ? StoreOutcome::Failed
+                              : db->StoreMessage(message, &failure, &current);
+        },
+        // This version replaces the one stored now; a change made after it asks again.
+        [&] { message.SetChangeCount(current); },
+        [&] {
             // A new row, in the message's folder while there is one, else among the drafts.
             message.SetReference(0);
-            if (const auto tree = db->CategoryTree();
+            OrlixDatabase* db = Database();
+            if (const auto tree = db != nullptr ? db->CategoryTree() : nullptr;
                 !tree || !tree->Exists(message.Folder()) ||
                 message.Folder() == OrlixCategoryTree::kTopLevel) {
                 message.SetFolder(OrlixMessage::kNewMessagesFolder);
             }
-            continue;
-        case MessageStoreOutcome::Failed:
+        });
+    switch (ended) {
+    case SaveQuestions::AskedStore::Stored:
+        return Asked::Stored;
+    case SaveQuestions::AskedStore::ShowTheirs:
+        return Asked::ShowTheirs;
+    case SaveQuestions::AskedStore::KeptEdits:
+        return Asked::NotStored;
+    case SaveQuestions::AskedStore::Failed:
+        if (!noDatabase) {
             DebugLog(QStringLiteral("Message window: the message was not stored: %1").arg(failure));
-            exclaim(failedText, owner);
-            return Asked::NotStored;
         }
+        exclaim(failedText, owner);
         return Asked::NotStored;
     }
+    return Asked::NotStored;
 }
 
 // The other computer's version into the window, as the last thing a store does: the window's

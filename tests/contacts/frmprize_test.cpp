@@ -821,7 +821,7 @@ TEST_F(PrizeWindowTest, ASaveOverAnotherComputersChangeOrDeletionAsksFirst) {
         auto theirs = b.GetPrize(reference);
         ASSERT_NE(theirs, nullptr);
         theirs->SetTitle(title);
-        EXPECT_EQ(b.StorePrize(*theirs), PrizeStoreOutcome::Stored);
+        EXPECT_EQ(b.StorePrize(*theirs), StoreOutcome::Stored);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

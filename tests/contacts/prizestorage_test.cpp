@@ -190,7 +190,7 @@ TEST_F(MessagesDbTest, APrizeOrWinnerStoreWritesOnlyOverTheVersionItRead) {
 
     for (const char* title : {"One", "Two"}) {
         mine->SetTitle(QString::fromUtf8(title));
-        EXPECT_EQ(db_->StorePrize(*mine), PrizeStoreOutcome::Stored) << title;
+        EXPECT_EQ(db_->StorePrize(*mine), StoreOutcome::Stored) << title;
         myWinner->SetNotes(QString::fromUtf8(title));
         PrizeWinnerRefusal why = PrizeWinnerRefusal::Failed;
         db_->StorePrizeWinner(*myWinner, ok, &why);
@@ -199,11 +199,11 @@ TEST_F(MessagesDbTest, APrizeOrWinnerStoreWritesOnlyOverTheVersionItRead) {
 
     theirs->SetTitle(QStringLiteral("Theirs"));
     qint64 current = -1;
-    EXPECT_EQ(second.StorePrize(*theirs, &current), PrizeStoreOutcome::ChangedElsewhere);
+    EXPECT_EQ(second.StorePrize(*theirs, &current), StoreOutcome::ChangedElsewhere);
     EXPECT_EQ(current, mine->ChangeCount());
     EXPECT_EQ(db_->GetPrize(prize->Reference())->Title(), QStringLiteral("Two"));
     theirs->SetChangeCount(current);
-    EXPECT_EQ(second.StorePrize(*theirs), PrizeStoreOutcome::Stored);
+    EXPECT_EQ(second.StorePrize(*theirs), StoreOutcome::Stored);
     EXPECT_EQ(db_->GetPrize(prize->Reference())->Title(), QStringLiteral("Theirs"));
 
     theirWinner->SetNotes(QStringLiteral("Theirs"));
@@ -217,14 +217,14 @@ TEST_F(MessagesDbTest, APrizeOrWinnerStoreWritesOnlyOverTheVersionItRead) {
 
     // A store that fails leaves the copy's counter as it was read.
     const qint64 before = mine->ChangeCount();
-    EXPECT_EQ(db_->StorePrize(*mine), PrizeStoreOutcome::ChangedElsewhere);
+    EXPECT_EQ(db_->StorePrize(*mine), StoreOutcome::ChangedElsewhere);
     EXPECT_EQ(mine->ChangeCount(), before);
 
     bool deleted = false;
     second.DeletePrize(prize->Reference(), deleted);
     ASSERT_TRUE(deleted);
     mine->SetChangeCount(theirs->ChangeCount());
-    EXPECT_EQ(db_->StorePrize(*mine), PrizeStoreOutcome::Gone);
+    EXPECT_EQ(db_->StorePrize(*mine), StoreOutcome::Gone);
     EXPECT_EQ(mine->Reference(), prize->Reference());
     db_->StorePrizeWinner(*myWinner, ok, &why);
     EXPECT_FALSE(ok);

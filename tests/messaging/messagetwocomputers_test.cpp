@@ -391,7 +391,7 @@ TEST_F(TwoComputers, AWindowOnAnUnreadMessageSavesWithoutAQuestion) {
         MimeMessage mime = bCopy->CDOMessage();
         mime.SetTextBody(QStringLiteral("B's text"));
         bCopy->SetCDOMessage(mime);
-        EXPECT_EQ(b.StoreMessage(*bCopy), MessageStoreOutcome::ChangedElsewhere);
+        EXPECT_EQ(b.StoreMessage(*bCopy), StoreOutcome::ChangedElsewhere);
         EXPECT_EQ(storedText(b, reference), mine);
         delete w.data();
     }

@@ -133,39 +133,33 @@ void DirectorySettingsDialog::onEdit() {
 
 bool DirectorySettingsDialog::storeUser(qint32& storedAs, std::shared_ptr<DirectoryContact>& user) {
     const QString item = QStringLiteral("The User '%1'").arg(user->Name().trimmed());
-    for (;;) {
-        QString refusal;
-        qint64 current = 0;
-        switch (directory_.StoreContact(storedAs, user, &refusal, &current)) {
-        case KVDirectory::SaveOutcome::Stored:
-            return true;
-        case KVDirectory::SaveOutcome::ChangedElsewhere:
-            switch (SaveQuestions::AskChangedElsewhere(item, this)) {
-            case SaveQuestions::ChangedAnswer::Replace:
-                // This version replaces the one read now; a change made after it asks again.
-                user->SetChangeCount(current);
-                continue;
-            case SaveQuestions::ChangedAnswer::ShowTheirs:
-                if (auto theirs = directory_.GetContact(storedAs, true, true)) {
-                    user = std::move(theirs);
-                }
-                return false;
-            case SaveQuestions::ChangedAnswer::KeepEdits:
-                return false;
-            }
-            return false;
-        case KVDirectory::SaveOutcome::Gone:
-            if (!SaveQuestions::AskSaveAsNew(item, QStringLiteral("Contact"), this)) {
-                return false;
-            }
-            storedAs = 0; // stored anew, under the same rights as any new user
-            continue;
-        case KVDirectory::SaveOutcome::Refused:
-            tell(refusal, this);
-            return false;
+    QString refusal;
+    qint64 current = 0;
+    const auto ended = SaveQuestions::StoreAsking(
+        item, QStringLiteral("Contact"), this,
+        [&] {
+            refusal.clear();
+            return directory_.StoreContact(storedAs, user, &refusal, &current);
+        },
+        // This version replaces the one read now; a change made after it asks again.
+        [&] { user->SetChangeCount(current); },
+        // Stored anew, under the same rights as any new user.
+        [&] { storedAs = 0; });
+    switch (ended) {
+    case SaveQuestions::AskedStore::Stored:
+        return true;
+    case SaveQuestions::AskedStore::ShowTheirs:
+        if (auto theirs = directory_.GetContact(storedAs, true, true)) {
+            user = std::move(theirs);
         }
         return false;
+    case SaveQuestions::AskedStore::KeptEdits:
+        return false;
+    case SaveQuestions::AskedStore::Failed:
+        tell(refusal, this);
+        return false;
     }
+    return false;
 }
 
 void DirectorySettingsDialog::onRemove() {

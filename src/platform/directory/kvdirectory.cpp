@@ -396,28 +396,28 @@ void KVDirectory::SaveContact(qint32 oldReference, const ContactPtr& contact, bo
     }
 }
 
-KVDirectory::SaveOutcome KVDirectory::StoreContact(qint32 oldReference, const ContactPtr& contact,
-                                                   QString* refusal, qint64* storedChangeCount) {
+StoreOutcome KVDirectory::StoreContact(qint32 oldReference, const ContactPtr& contact,
+                                       QString* refusal, qint64* storedChangeCount) {
     if (!contact) {
         refuse(refusal, QStringLiteral("There is no contact to save"));
-        return SaveOutcome::Refused;
+        return StoreOutcome::Failed;
     }
-    const SaveOutcome outcome = storeContact(oldReference, *contact, refusal, storedChangeCount);
-    if (outcome == SaveOutcome::Stored) {
+    const StoreOutcome outcome = storeContact(oldReference, *contact, refusal, storedChangeCount);
+    if (outcome == StoreOutcome::Stored) {
         Q_EMIT ContactSaved(contact);
     }
     return outcome;
 }
 
 bool KVDirectory::SaveContact(qint32 oldReference, DirectoryContact& contact, QString* refusal) {
-    return storeContact(oldReference, contact, refusal, nullptr) == SaveOutcome::Stored;
+    return storeContact(oldReference, contact, refusal, nullptr) == StoreOutcome::Stored;
 }
 
-KVDirectory::SaveOutcome KVDirectory::storeContact(qint32 oldReference, DirectoryContact& contact,
-                                                   QString* refusal, qint64* storedChangeCount) {
+StoreOutcome KVDirectory::storeContact(qint32 oldReference, DirectoryContact& contact,
+                                       QString* refusal, qint64* storedChangeCount) {
     const auto refused = [refusal](const QString& why) {
         refuse(refusal, why);
-        return SaveOutcome::Refused;
+        return StoreOutcome::Failed;
     };
     if (!IsOpen()) {
         return refused(QStringLiteral("The directory is not open"));
@@ -435,7 +435,7 @@ KVDirectory::SaveOutcome KVDirectory::storeContact(qint32 oldReference, Director
         stored = store.Load(oldReference, true);
         if (!stored) {
             refuse(refusal, QStringLiteral("That contact is no longer in the directory"));
-            return SaveOutcome::Gone;
+            return StoreOutcome::Gone;
         }
         // Written over silently, another computer's save would be lost.
         if (stored->changeCount != contact.ChangeCount()) {
@@ -444,7 +444,7 @@ KVDirectory::SaveOutcome KVDirectory::storeContact(qint32 oldReference, Director
             }
             refuse(refusal, QStringLiteral("The contact was changed on another computer since it "
                                            "was read"));
-            return SaveOutcome::ChangedElsewhere;
+            return StoreOutcome::ChangedElsewhere;
         }
     }
     ContactRecord record = contact.Record();
@@ -472,7 +472,7 @@ KVDirectory::SaveOutcome KVDirectory::storeContact(qint32 oldReference, Director
         return refused(QStringLiteral("The contact could not be saved in the directory"));
     }
     takeSaved(contact, record, stored, store);
-    return SaveOutcome::Stored;
+    return StoreOutcome::Stored;
 }
 
 void KVDirectory::takeSaved(DirectoryContact& contact, ContactRecord record,

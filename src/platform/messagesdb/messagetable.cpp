@@ -232,14 +232,14 @@ bool MessageTable::Insert(const Storage& storage, OrlixMessage& message) {
     return writeParties(storage, message.Reference(), AddressKey(message), NumberKey(message));
 }
 
-MessageStoreOutcome MessageTable::Update(const Storage& storage, const OrlixMessage& message,
-                                         qint64* storedChangeCount, QString* failure) {
+StoreOutcome MessageTable::Update(const Storage& storage, const OrlixMessage& message,
+                                  qint64* storedChangeCount, QString* failure) {
     // Bytes that were never read are unchanged: the row keeps its own.
     const bool withBytes = !message.bytesUnread();
     const QByteArray stored = withBytes ? message.MessageBytes() : QByteArray();
     if (tooLarge(stored)) {
         failed(failure, QStringLiteral("The message is larger than a message may be"));
-        return MessageStoreOutcome::Failed;
+        return StoreOutcome::Failed;
     }
     // Columns read with the row are those of the bytes stored: the row's key of addresses
     // stays, rather than one made of columns that do not hold the addresses.
@@ -262,7 +262,7 @@ MessageStoreOutcome MessageTable::Update(const Storage& storage, const OrlixMess
     q.addBindValue(message.ChangeCount());
     if (!MessagesStorage::Exec(q, "storing a message")) {
         failed(failure, QStringLiteral("The messages database could not store it"));
-        return MessageStoreOutcome::Failed;
+        return StoreOutcome::Failed;
     }
     if (q.numRowsAffected() != 1) {
         // Written over, another computer's store would be lost: which one it was decides what
@@ -270,20 +270,20 @@ MessageStoreOutcome MessageTable::Update(const Storage& storage, const OrlixMess
         const std::optional<qint64> current = ChangeCount(storage, message.Reference());
         if (!current) {
             failed(failure, QStringLiteral("The message is no longer stored"));
-            return MessageStoreOutcome::Gone;
+            return StoreOutcome::Gone;
         }
         if (storedChangeCount != nullptr) {
             *storedChangeCount = *current;
         }
         failed(failure, QStringLiteral("The message was changed on another computer since it "
                                        "was read"));
-        return MessageStoreOutcome::ChangedElsewhere;
+        return StoreOutcome::ChangedElsewhere;
     }
     if (!writeParties(storage, message.Reference(), AddressKey(message), NumberKey(message))) {
         failed(failure, QStringLiteral("The messages database could not store it"));
-        return MessageStoreOutcome::Failed;
+        return StoreOutcome::Failed;
     }
-    return MessageStoreOutcome::Stored;
+    return StoreOutcome::Stored;
 }
 
 std::optional<qint64> MessageTable::ChangeCount(const Storage& storage, qint32 reference) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/messagesdb/messagestoreoutcome.h"
+#include "platform/system/storeoutcome.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,8 +32,8 @@ public:
     // there (the message's own counter is the caller's, once the change is committed).
     // ChangedElsewhere hands the row's counter to storedChangeCount; failure receives why the
     // message was not stored.
-    static MessageStoreOutcome Update(const Storage& storage, const OrlixMessage& message,
-                                      qint64* storedChangeCount, QString* failure);
+    static StoreOutcome Update(const Storage& storage, const OrlixMessage& message,
+                               qint64* storedChangeCount, QString* failure);
     // The row's change counter; none when there is no row (or it could not be read).
     static std::optional<qint64> ChangeCount(const Storage& storage, qint32 reference);
     static std::unique_ptr<OrlixMessage> Load(const Storage& storage, qint32 reference,

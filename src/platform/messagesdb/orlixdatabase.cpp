@@ -350,13 +350,13 @@ std::unique_ptr<OrlixMessageList> OrlixDatabase::GetMessages(const QString& filt
     return std::make_unique<OrlixMessageList>(std::move(messages));
 }
 
-MessageStoreOutcome OrlixDatabase::StoreMessage(OrlixMessage& message, QString* failure,
-                                                qint64* storedChangeCount) {
+StoreOutcome OrlixDatabase::StoreMessage(OrlixMessage& message, QString* failure,
+                                         qint64* storedChangeCount) {
     const auto failed = [failure](const QString& why) {
         if (failure != nullptr) {
             *failure = why;
         }
-        return MessageStoreOutcome::Failed;
+        return StoreOutcome::Failed;
     };
     if (!ready("a message was stored")) {
         return failed(QStringLiteral("The messages database is not open"));
@@ -372,13 +372,13 @@ MessageStoreOutcome OrlixDatabase::StoreMessage(OrlixMessage& message, QString* 
         if (before > 0) {
             const std::optional<qint64> current = MessageTable::ChangeCount(storage_, before);
             if (!current) {
-                return MessageStoreOutcome::Gone;
+                return StoreOutcome::Gone;
             }
             if (*current != message.ChangeCount()) {
                 if (storedChangeCount != nullptr) {
                     *storedChangeCount = *current;
                 }
-                return MessageStoreOutcome::ChangedElsewhere;
+                return StoreOutcome::ChangedElsewhere;
             }
         }
         return failed(QStringLiteral("Its folder is no longer in the messages database"));
@@ -391,13 +391,13 @@ MessageStoreOutcome OrlixDatabase::StoreMessage(OrlixMessage& message, QString* 
         if (!MessageTable::Insert(storage_, message)) {
             return failed(QStringLiteral("The messages database could not store it"));
         }
-    } else if (const MessageStoreOutcome outcome =
+    } else if (const StoreOutcome outcome =
                    MessageTable::Update(storage_, message, storedChangeCount, failure);
-               outcome != MessageStoreOutcome::Stored) {
+               outcome != StoreOutcome::Stored) {
         PlatformLog(QStringLiteral("Messages database: message %1 was not stored: %2")
                         .arg(before)
-                        .arg(outcome == MessageStoreOutcome::Gone ? QLatin1String("it is gone")
-                             : outcome == MessageStoreOutcome::ChangedElsewhere
+                        .arg(outcome == StoreOutcome::Gone ? QLatin1String("it is gone")
+                             : outcome == StoreOutcome::ChangedElsewhere
                                  ? QLatin1String("it was changed elsewhere since it was read")
                                  : QLatin1String("the store failed")));
         return outcome;
@@ -412,11 +412,11 @@ MessageStoreOutcome OrlixDatabase::StoreMessage(OrlixMessage& message, QString* 
     message.setCategoryTree(tree_);
     message.SetEdited(false);
     emitChanged(message.Reference());
-    return MessageStoreOutcome::Stored;
+    return StoreOutcome::Stored;
 }
 
 void OrlixDatabase::StoreMessage(OrlixMessage& message, bool& ok) {
-    ok = StoreMessage(message) == MessageStoreOutcome::Stored;
+    ok = StoreMessage(message) == StoreOutcome::Stored;
 }
 
 bool OrlixDatabase::ChangeMessageFlags(OrlixMessage& message, qint32 set, qint32 clear) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/messagesdb/messagestoreoutcome.h"
 #include "platform/messagesdb/orlixcategorytree.h"
+#include "platform/system/storeoutcome.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -39,10 +39,6 @@ enum class PrizeWinnerRefusal {
     Gone,
     Failed
 };
-
-// What became of a prize given to StorePrize: stored, not stored because the stored prize was
-// changed or deleted on another computer since it was read, or not stored for another reason.
-enum class PrizeStoreOutcome { Stored, ChangedElsewhere, Gone, Failed };
 
 // The station's own details, shown by the template tags and used as the SMS sender.
 struct StationDetails {
@@ -159,8 +155,8 @@ public:
     // hands the row's counter to storedChangeCount (the message stored carrying it replaces
     // that version), Gone tells a row removed since; failure receives the reason of any
     // outcome but Stored.
-    MessageStoreOutcome StoreMessage(OrlixMessage& message, QString* failure = nullptr,
-                                     qint64* storedChangeCount = nullptr);
+    StoreOutcome StoreMessage(OrlixMessage& message, QString* failure = nullptr,
+                              qint64* storedChangeCount = nullptr);
     // ok: the outcome was Stored.
     void StoreMessage(OrlixMessage& message, bool& ok);
     // The flags of a stored message changed in its row alone, whatever else another computer
@@ -206,7 +202,7 @@ public:
     // their count, and the object takes the stored number. A stored prize is written only over
     // the version it was read from (its change counter), and the counter is raised in the row
     // and the object; storedChangeCount receives the row's counter when it differed.
-    PrizeStoreOutcome StorePrize(OrlixPrize& prize, qint64* storedChangeCount = nullptr);
+    StoreOutcome StorePrize(OrlixPrize& prize, qint64* storedChangeCount = nullptr);
     void StorePrize(OrlixPrize& prize, bool& ok);
     // Removes the prize and who it is allocated to.
     void DeletePrize(qint32 reference, bool& ok);

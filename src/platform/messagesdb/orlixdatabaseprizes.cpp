@@ -110,25 +110,25 @@ QVector<PrizeListLine> OrlixDatabase::ListPrizes() {
 }
 
 void OrlixDatabase::StorePrize(OrlixPrize& prize, bool& ok) {
-    ok = StorePrize(prize, nullptr) == PrizeStoreOutcome::Stored;
+    ok = StorePrize(prize, nullptr) == StoreOutcome::Stored;
 }
 
-PrizeStoreOutcome OrlixDatabase::StorePrize(OrlixPrize& prize, qint64* storedChangeCount) {
+StoreOutcome OrlixDatabase::StorePrize(OrlixPrize& prize, qint64* storedChangeCount) {
     if (!ready("a prize was stored")) {
-        return PrizeStoreOutcome::Failed;
+        return StoreOutcome::Failed;
     }
     const qint32 before = prize.reference_;
     const qint32 supplied = prize.numberSupplied_;
     const qint64 count = prize.changeCount_;
     MessagesTransaction tx(*storage_);
-    PrizeStoreOutcome outcome = PrizeStoreOutcome::Failed;
+    StoreOutcome outcome = StoreOutcome::Failed;
     if (tx.Active()) {
         outcome = PrizeTable::StorePrize(*storage_, prize, storedChangeCount);
-        if (outcome == PrizeStoreOutcome::Stored && !tx.Commit()) {
-            outcome = PrizeStoreOutcome::Failed;
+        if (outcome == StoreOutcome::Stored && !tx.Commit()) {
+            outcome = StoreOutcome::Failed;
         }
     }
-    if (outcome != PrizeStoreOutcome::Stored) {
+    if (outcome != StoreOutcome::Stored) {
         prize.reference_ = before;
         prize.numberSupplied_ = supplied;
         prize.changeCount_ = count;

@@ -69,8 +69,8 @@ bool PrizeTable::ReadPrize(MessagesStorage& storage, qint32 reference, OrlixPriz
     return true;
 }
 
-PrizeStoreOutcome PrizeTable::StorePrize(MessagesStorage& storage, OrlixPrize& prize,
-                                         qint64* storedChangeCount) {
+StoreOutcome PrizeTable::StorePrize(MessagesStorage& storage, OrlixPrize& prize,
+                                    qint64* storedChangeCount) {
     const bool insert = prize.reference_ <= 0;
     if (!insert) {
         // Written over silently, another computer's save since this prize was read would be
@@ -79,16 +79,16 @@ PrizeStoreOutcome PrizeTable::StorePrize(MessagesStorage& storage, OrlixPrize& p
         bool found = false;
         if (!storedCount(storage, QStringLiteral("prizes"), prize.reference_, stored, found,
                          "reading a prize's change counter")) {
-            return PrizeStoreOutcome::Failed;
+            return StoreOutcome::Failed;
         }
         if (!found) {
-            return PrizeStoreOutcome::Gone;
+            return StoreOutcome::Gone;
         }
         if (stored != prize.changeCount_) {
             if (storedChangeCount != nullptr) {
                 *storedChangeCount = stored;
             }
-            return PrizeStoreOutcome::ChangedElsewhere;
+            return StoreOutcome::ChangedElsewhere;
         }
         // Another studio may have allocated more since this prize was read: the number
         // supplied never falls below what has been given away.
@@ -96,7 +96,7 @@ PrizeStoreOutcome PrizeTable::StorePrize(MessagesStorage& storage, OrlixPrize& p
             storage.Prepare(QStringLiteral("SELECT COUNT(*) FROM prize_winners WHERE prize = ?"));
         won.addBindValue(prize.reference_);
         if (!MessagesStorage::Exec(won, "counting a prize's winners") || !won.next()) {
-            return PrizeStoreOutcome::Failed;
+            return StoreOutcome::Failed;
         }
         const qint32 count = won.value(0).toInt();
         if (prize.numberSupplied_ < count) {
@@ -134,22 +134,22 @@ PrizeStoreOutcome PrizeTable::StorePrize(MessagesStorage& storage, OrlixPrize& p
         q.addBindValue(prize.changeCount_);
     }
     if (!MessagesStorage::Exec(q, "storing a prize")) {
-        return PrizeStoreOutcome::Failed;
+        return StoreOutcome::Failed;
     }
     if (insert) {
         const qint64 reference = q.lastInsertId().toLongLong();
         if (reference <= 0 || reference > 0x7FFFFFFF) {
-            return PrizeStoreOutcome::Failed;
+            return StoreOutcome::Failed;
         }
         prize.reference_ = static_cast<qint32>(reference);
         prize.changeCount_ = 0;
-        return PrizeStoreOutcome::Stored;
+        return StoreOutcome::Stored;
     }
     if (q.numRowsAffected() != 1) {
-        return PrizeStoreOutcome::Failed;
+        return StoreOutcome::Failed;
     }
     ++prize.changeCount_;
-    return PrizeStoreOutcome::Stored;
+    return StoreOutcome::Stored;
 }
 
 bool PrizeTable::DeletePrize(MessagesStorage& storage, qint32 reference, bool& found) {

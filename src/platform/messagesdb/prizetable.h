@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/storeoutcome.h"
+
 #include <QString>
 
 #include <memory>
@@ -9,7 +11,6 @@ class MessagesStorage;
 class OrlixPrize;
 class OrlixPrizeWinner;
 enum class PrizeWinnerRefusal;
-enum class PrizeStoreOutcome;
 
 // The statements on prizes and their winners. Changes need the caller's transaction.
 class PrizeTable {
@@ -18,8 +19,8 @@ public:
                           bool& found);
     // A stored prize is written only while its row still has the prize's change counter,
     // which the write raises in both; storedChangeCount receives the row's when it differs.
-    static PrizeStoreOutcome StorePrize(MessagesStorage& storage, OrlixPrize& prize,
-                                        qint64* storedChangeCount);
+    static StoreOutcome StorePrize(MessagesStorage& storage, OrlixPrize& prize,
+                                   qint64* storedChangeCount);
     static bool DeletePrize(MessagesStorage& storage, qint32 reference, bool& found);
     static bool ReadWinners(MessagesStorage& storage, qint32 prize,
                             std::vector<std::shared_ptr<OrlixPrizeWinner>>& out);

@@ -37,6 +37,38 @@ bool AskSaveAsNew(const QString& item, const QString& kind, QWidget* parent) {
            MsgResult::Yes;
 }
 
+AskedStore StoreAsking(const QString& item, const QString& kind, QWidget* parent,
+                       const std::function<StoreOutcome()>& tryStore,
+                       const std::function<void()>& writeOver,
+                       const std::function<void()>& makeNew) {
+    for (;;) {
+        switch (tryStore()) {
+        case StoreOutcome::Stored:
+            return AskedStore::Stored;
+        case StoreOutcome::ChangedElsewhere:
+            switch (AskChangedElsewhere(item, parent)) {
+            case ChangedAnswer::Replace:
+                writeOver();
+                continue;
+            case ChangedAnswer::ShowTheirs:
+                return AskedStore::ShowTheirs;
+            case ChangedAnswer::KeepEdits:
+                return AskedStore::KeptEdits;
+            }
+            return AskedStore::KeptEdits;
+        case StoreOutcome::Gone:
+            if (!AskSaveAsNew(item, kind, parent)) {
+                return AskedStore::KeptEdits;
+            }
+            makeNew();
+            continue;
+        case StoreOutcome::Failed:
+            return AskedStore::Failed;
+        }
+        return AskedStore::Failed;
+    }
+}
+
 QString SettingsChangedElsewhere() {
     return QStringLiteral("The database settings have been changed on another computer since "
                           "you opened them.\n\nDo you want to replace them with yours?\n\n") +

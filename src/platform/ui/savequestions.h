@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/system/storeoutcome.h"
+
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 
@@ -21,6 +25,19 @@ enum class ChangedAnswer { Replace, ShowTheirs, KeepEdits };
 ChangedAnswer AskChangedElsewhere(const QString& item, QWidget* parent);
 // Asks DeletedElsewhere in a question box: true for Yes; No is the default.
 bool AskSaveAsNew(const QString& item, const QString& kind, QWidget* parent);
+
+// How a store that asks ended: stored; not stored, the other computer's version to be shown
+// (No); not stored, the edits kept (Cancel, or No to saving a deleted record anew); failed (the
+// caller tells why).
+enum class AskedStore { Stored, ShowTheirs, KeptEdits, Failed };
+// Stores a record the window read with its change counter, asking about another computer's
+// change or removal since: tryStore stores once; after a change elsewhere and Yes, writeOver
+// takes the counter the try found (a further change asks again) and the store is tried again;
+// after a removal and Yes, makeNew turns the record into a new one and the store is tried again.
+AskedStore StoreAsking(const QString& item, const QString& kind, QWidget* parent,
+                       const std::function<StoreOutcome()>& tryStore,
+                       const std::function<void()>& writeOver,
+                       const std::function<void()>& makeNew);
 
 // The database settings dialog's version of ChangedElsewhere: the settings are one set.
 QString SettingsChangedElsewhere();

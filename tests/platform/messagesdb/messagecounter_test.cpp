@@ -3,7 +3,7 @@
 
 #include "messagesdbfixture.h"
 
-#include "platform/messagesdb/messagestoreoutcome.h"
+#include "platform/system/storeoutcome.h"
 
 #include <functional>
 
@@ -29,7 +29,7 @@ protected:
     qint32 stored(const QString& subject) {
         auto m = email(subject);
         m->SetFolder(OrlixDatabase::kInboxFolder);
-        EXPECT_EQ(db_->StoreMessage(*m), MessageStoreOutcome::Stored);
+        EXPECT_EQ(db_->StoreMessage(*m), StoreOutcome::Stored);
         EXPECT_EQ(m->ChangeCount(), 0);
         return m->Reference();
     }
@@ -58,31 +58,30 @@ TEST_F(MessageCounterTest, AStoreTellsAnotherComputersChangeAndDeletion) {
 
         const auto theirs = b_.GetMessage(reference);
         retitle(*theirs, QStringLiteral("B's title"));
-        ASSERT_EQ(b_.StoreMessage(*theirs), MessageStoreOutcome::Stored);
+        ASSERT_EQ(b_.StoreMessage(*theirs), StoreOutcome::Stored);
         EXPECT_EQ(theirs->ChangeCount(), 1);
 
         retitle(*mine, QStringLiteral("A's title"));
         mine->SetEdited(true);
         qint64 current = -1;
         QString failure;
-        EXPECT_EQ(db_->StoreMessage(*mine, &failure, &current),
-                  MessageStoreOutcome::ChangedElsewhere);
+        EXPECT_EQ(db_->StoreMessage(*mine, &failure, &current), StoreOutcome::ChangedElsewhere);
         EXPECT_FALSE(failure.isEmpty());
         EXPECT_EQ(current, 1);
         EXPECT_EQ(b_.GetMessage(reference)->Subject(), QStringLiteral("B's title"));
         EXPECT_TRUE(mine->Edited()) << "nothing was stored";
 
         mine->SetChangeCount(current);
-        EXPECT_EQ(db_->StoreMessage(*mine), MessageStoreOutcome::Stored);
+        EXPECT_EQ(db_->StoreMessage(*mine), StoreOutcome::Stored);
         EXPECT_EQ(mine->ChangeCount(), 2);
         EXPECT_EQ(b_.GetMessage(reference)->Subject(), QStringLiteral("A's title"));
         EXPECT_EQ(b_.GetMessage(reference)->ChangeCount(), 2);
-        EXPECT_EQ(db_->StoreMessage(*mine), MessageStoreOutcome::Stored) << "its own store";
+        EXPECT_EQ(db_->StoreMessage(*mine), StoreOutcome::Stored) << "its own store";
 
         bool ok = false;
         b_.DeleteMessage(reference, false, ok);
         ASSERT_TRUE(ok);
-        EXPECT_EQ(db_->StoreMessage(*mine), MessageStoreOutcome::Gone);
+        EXPECT_EQ(db_->StoreMessage(*mine), StoreOutcome::Gone);
         EXPECT_FALSE(db_->GetMessage(reference));
     }
 }
@@ -122,7 +121,7 @@ TEST_F(MessageCounterTest, TheOneFieldStoresChangeTheirFieldsAloneAndRaiseTheCou
         const auto held = db_->GetMessage(reference);
         const auto theirs = b_.GetMessage(reference);
         retitle(*theirs, QStringLiteral("B's title"));
-        ASSERT_EQ(b_.StoreMessage(*theirs), MessageStoreOutcome::Stored);
+        ASSERT_EQ(b_.StoreMessage(*theirs), StoreOutcome::Stored);
 
         // Through A's copy read before B's store: B's title stays, A's copy stays behind.
         ASSERT_TRUE(c.store(*db_, *held));
@@ -131,14 +130,14 @@ TEST_F(MessageCounterTest, TheOneFieldStoresChangeTheirFieldsAloneAndRaiseTheCou
         EXPECT_EQ(row->Subject(), QStringLiteral("B's title"));
         EXPECT_EQ(row->CDOMessage().Subject(), QStringLiteral("B's title"));
         EXPECT_EQ(row->ChangeCount(), 2);
-        EXPECT_EQ(b_.StoreMessage(*theirs), MessageStoreOutcome::ChangedElsewhere);
+        EXPECT_EQ(b_.StoreMessage(*theirs), StoreOutcome::ChangedElsewhere);
         if (std::string(c.name) == "marked read") {
             EXPECT_EQ(held->ChangeCount(), 0) << "behind B's store";
             // A copy that had the row's counter follows it.
             const auto current = db_->GetMessage(reference);
             ASSERT_TRUE(db_->ChangeMessageFlags(*current, 0, OrlixMessage::FlagRead));
             EXPECT_EQ(current->ChangeCount(), 3);
-            EXPECT_EQ(db_->StoreMessage(*current), MessageStoreOutcome::Stored);
+            EXPECT_EQ(db_->StoreMessage(*current), StoreOutcome::Stored);
         }
     }
     EXPECT_FALSE(db_->MarkMessageSent(9999, QDateTime::currentDateTimeUtc()));
@@ -153,7 +152,7 @@ TEST_F(MessageCounterTest, ACopyStartsItsOwnCounter) {
     const qint32 reference = stored(QStringLiteral("Request"));
     auto original = db_->GetMessage(reference);
     retitle(*original, QStringLiteral("Changed"));
-    ASSERT_EQ(db_->StoreMessage(*original), MessageStoreOutcome::Stored);
+    ASSERT_EQ(db_->StoreMessage(*original), StoreOutcome::Stored);
     bool ok = false;
     db_->CopyMessage(reference, OrlixDatabase::kSentFolder, ok);
     ASSERT_TRUE(ok);
@@ -162,7 +161,7 @@ TEST_F(MessageCounterTest, ACopyStartsItsOwnCounter) {
     ASSERT_EQ(list->Count(), 1);
     const auto copy = list->Item(1);
     EXPECT_EQ(copy->ChangeCount(), 0);
-    EXPECT_EQ(db_->StoreMessage(*copy), MessageStoreOutcome::Stored);
+    EXPECT_EQ(db_->StoreMessage(*copy), StoreOutcome::Stored);
     EXPECT_EQ(db_->GetMessage(reference)->ChangeCount(), 1);
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // The texts a presenter reads are fixed words of the program: each is pinned here as written,
@@ -67,4 +69,87 @@ TEST(SaveQuestions, EachAnswerIsTakenAndAClosedBoxKeepsTheEdits) {
                                              QStringLiteral("Message"), nullptr));
 }
 
+} // namespace
+
+namespace {
+// The one loop every whole-record save runs: what each answer does to the next try.
+TEST(SaveQuestions, AStoreAsksAtEachChangeOrRemovalAndTriesAgainOnlyAfterYes) {
+    using SaveQuestions::AskedStore;
+    struct Row {
+        const char* name;
+        std::vector<StoreOutcome> tries; // what each try of the store finds
+        std::vector<MsgResult> answers;
+        AskedStore ended;
+        int triesMade;
+        int writtenOver;
+        int madeNew;
+    };
+    const Row rows[] = {
+        {"stored at once", {StoreOutcome::Stored}, {}, AskedStore::Stored, 1, 0, 0},
+        {"changed, Yes",
+         {StoreOutcome::ChangedElsewhere, StoreOutcome::Stored},
+         {MsgResult::Yes},
+         AskedStore::Stored,
+         2,
+         1,
+         0},
+        {"changed, Yes, changed again, Yes",
+         {StoreOutcome::ChangedElsewhere, StoreOutcome::ChangedElsewhere, StoreOutcome::Stored},
+         {MsgResult::Yes, MsgResult::Yes},
+         AskedStore::Stored,
+         3,
+         2,
+         0},
+        {"changed, No",
+         {StoreOutcome::ChangedElsewhere},
+         {MsgResult::No},
+         AskedStore::ShowTheirs,
+         1,
+         0,
+         0},
+        {"changed, Cancel",
+         {StoreOutcome::ChangedElsewhere},
+         {MsgResult::Cancel},
+         AskedStore::KeptEdits,
+         1,
+         0,
+         0},
+        {"removed, Yes",
+         {StoreOutcome::Gone, StoreOutcome::Stored},
+         {MsgResult::Yes},
+         AskedStore::Stored,
+         2,
+         0,
+         1},
+        {"removed, No", {StoreOutcome::Gone}, {MsgResult::No}, AskedStore::KeptEdits, 1, 0, 0},
+        {"removed, Yes, the new one fails",
+         {StoreOutcome::Gone, StoreOutcome::Failed},
+         {MsgResult::Yes},
+         AskedStore::Failed,
+         2,
+         0,
+         1},
+        {"failed", {StoreOutcome::Failed}, {}, AskedStore::Failed, 1, 0, 0},
+    };
+    ScriptedMessageBoxes& boxes = TestMessageBoxes();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        boxes.clear();
+        for (MsgResult answer : r.answers) {
+            boxes.queue(answer);
+        }
+        int tried = 0;
+        int writtenOver = 0;
+        int madeNew = 0;
+        const AskedStore ended = SaveQuestions::StoreAsking(
+            QStringLiteral("The Prize 'Tickets'"), QStringLiteral("Prize"), nullptr,
+            [&] { return r.tries.at(static_cast<size_t>(tried++)); }, [&] { ++writtenOver; },
+            [&] { ++madeNew; });
+        EXPECT_EQ(ended, r.ended);
+        EXPECT_EQ(tried, r.triesMade);
+        EXPECT_EQ(writtenOver, r.writtenOver);
+        EXPECT_EQ(madeNew, r.madeNew);
+        EXPECT_EQ(boxes.shown().size(), r.answers.size()); // one question per answer, no more
+    }
+}
 } // namespace
