@@ -8,6 +8,7 @@
 #include "core/profile/recentlists.h"
 #include "core/program.h"
 #include "core/storequestions.h"
+#include "platform/directory/contactstoreasking.h"
 #include "platform/directory/controls/ucontact.h"
 #include "platform/directory/directorycontact.h"
 #include "platform/directory/kvdirectory.h"
@@ -259,24 +260,14 @@ bool frmContact::store(KVDirectory& dir, const std::shared_ptr<DirectoryContact>
         Named(contact->LoginName().isEmpty() ? QStringLiteral("Contact") : QStringLiteral("User"),
               contact->Name().trimmed());
     qint32 reference = contact->Reference();
-    QString refusal;
-    qint64 current = 0;
-    const auto ended = SaveQuestions::StoreAsking(
-        item, QStringLiteral("Contact"), this,
-        [&] {
-            refusal.clear();
-            return dir.StoreContact(reference, contact, &refusal, &current);
-        },
-        // This version replaces the one read now; a change made after it asks again.
-        [&] { contact->SetChangeCount(current); },
-        // Stored anew, under the same rights as any new contact.
-        [&] { reference = 0; });
-    switch (ended) {
+    const ContactStoreAsked asked = StoreContactAsking(dir, reference, contact, item, this);
+    const QString& refusal = asked.refusal;
+    switch (asked.ended) {
     case SaveQuestions::AskedStore::Stored:
         return true;
     case SaveQuestions::AskedStore::ShowTheirs:
-        if (const auto theirs = dir.GetContact(reference, true, true)) {
-            SetContact(theirs);
+        if (asked.theirs) {
+            SetContact(asked.theirs);
         }
         return false;
     case SaveQuestions::AskedStore::KeptEdits:

@@ -1,5 +1,6 @@
 #include "platform/directory/directorysettingsdialog.h"
 
+#include "platform/directory/contactstoreasking.h"
 #include "platform/directory/directorycontact.h"
 #include "platform/directory/directoryuserdialog.h"
 #include "platform/directory/kvdirectory.h"
@@ -133,30 +134,19 @@ void DirectorySettingsDialog::onEdit() {
 
 bool DirectorySettingsDialog::storeUser(qint32& storedAs, std::shared_ptr<DirectoryContact>& user) {
     const QString item = QStringLiteral("The User '%1'").arg(user->Name().trimmed());
-    QString refusal;
-    qint64 current = 0;
-    const auto ended = SaveQuestions::StoreAsking(
-        item, QStringLiteral("Contact"), this,
-        [&] {
-            refusal.clear();
-            return directory_.StoreContact(storedAs, user, &refusal, &current);
-        },
-        // This version replaces the one read now; a change made after it asks again.
-        [&] { user->SetChangeCount(current); },
-        // Stored anew, under the same rights as any new user.
-        [&] { storedAs = 0; });
-    switch (ended) {
+    const ContactStoreAsked asked = StoreContactAsking(directory_, storedAs, user, item, this);
+    switch (asked.ended) {
     case SaveQuestions::AskedStore::Stored:
         return true;
     case SaveQuestions::AskedStore::ShowTheirs:
-        if (auto theirs = directory_.GetContact(storedAs, true, true)) {
-            user = std::move(theirs);
+        if (asked.theirs) {
+            user = asked.theirs;
         }
         return false;
     case SaveQuestions::AskedStore::KeptEdits:
         return false;
     case SaveQuestions::AskedStore::Failed:
-        tell(refusal, this);
+        tell(asked.refusal, this);
         return false;
     }
     return false;
